@@ -1,0 +1,41 @@
+// The About dialog and the change-log dialog it opens: both modal, both
+// fresh on every opening.
+#pragma once
+
+#include <windows.h>
+
+namespace korvex::ui {
+
+class AboutForm {
+public:
+    // Modal over owner; returns when the dialog is closed.
+    void ShowModal(HWND owner) noexcept;
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void AboutForm_Load();
+    void linkLabelWebsite_LinkClicked();
+    void linkLabelAuteur_LinkClicked();
+    void buttonChangelog_Click() noexcept;
+    void buttonSluiten_Click();
+
+    HWND hwnd = nullptr;
+    HWND owner = nullptr;
+};
+
+class ChangelogForm {
+public:
+    void ShowModal(HWND owner) noexcept;
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    static LRESULT CALLBACK TextProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnInit();
+
+    HWND hwnd = nullptr;
+    HWND owner = nullptr;
+};
+
+}  // namespace korvex::ui
