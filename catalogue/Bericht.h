@@ -16,6 +16,9 @@ struct Veld {
     std::int32_t Eind = 0;  // always Start + Lengte
     std::string_view Patroon;
     std::string_view Verplicht;
+    // "N" (numeric) or "AN" (alphanumeric) where the layout's source gives it,
+    // else empty. The built-in tables give none; user layouts from a sheet do.
+    std::string_view Type{};
 
     [[nodiscard]] std::string_view ToString() const noexcept { return Naam; }
 };
