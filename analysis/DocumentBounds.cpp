@@ -1,14 +1,24 @@
 #include "analysis/DocumentBounds.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace korvex {
 
-Span DocumentBounds::Clamp(Position start, Position length) {
+Position DocumentBounds::Length() {
     if (!documentLength)
         documentLength = std::max<Position>(editor.Length(), 0);
-    const Position first = std::clamp<Position>(start, 0, *documentLength);
-    const Position last = std::clamp<Position>(start + std::max<Position>(length, 0), first, *documentLength);
+    return *documentLength;
+}
+
+Span DocumentBounds::Clamp(Position start, Position length) {
+    const Position size = Length();
+    const Position first = std::clamp<Position>(start, 0, size);
+    // Saturated: a request near the 64-bit limit must not wrap onto the text.
+    Position end = 0;
+    if (__builtin_add_overflow(start, std::max<Position>(length, 0), &end))
+        end = std::numeric_limits<Position>::max();
+    const Position last = std::clamp<Position>(end, first, size);
     return {first, last - first};
 }
 

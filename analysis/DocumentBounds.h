@@ -21,6 +21,7 @@ public:
     // changes the text, so it holds for the whole operation.
     [[nodiscard]] Span Clamp(Position start, Position length);
     [[nodiscard]] Span Clamp(Span span) { return Clamp(span.start, span.length); }
+    [[nodiscard]] Position Length();
 
 private:
     Editor& editor;

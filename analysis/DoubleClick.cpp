@@ -1,3 +1,4 @@
+#include "analysis/DocumentBounds.h"
 #include "analysis/Main.h"
 #include "analysis/Recognise.h"
 
@@ -6,18 +7,24 @@ namespace korvex {
 namespace {
 constexpr std::int32_t SCMOD_CTRL = 2;
 constexpr int singleByteCodePage = 0;  // the editor's code page for an ANSI document
+constexpr int utf8CodePage = 65001;
+constexpr Position longestCharacter = 4;  // bytes of one UTF-8 character
 }  // namespace
 
 // The line the editor reports is not used: the line is taken from the position.
 void Main::DoubleClick(std::int64_t position, [[maybe_unused]] std::int64_t line, std::int32_t modifiers) {
+    doubleClickSelection.reset();
     if (!pluginEnabled || !regel)
-        return;
-    // A double-click beside the text may come with a negative position, which
-    // is no place in the document: the editor's own selection stays.
-    if (position < 0)
         return;
 
     Editor& editor = views->Current();
+    DocumentBounds bounds(editor);
+    // A double-click beside the text may come with a negative position, and a
+    // position past the end is no place in the document either: the editor's
+    // own selection stays.
+    if (position < 0 || position > bounds.Length())
+        return;
+
     const Line clicked = editor.LineFromPosition(position);
     const Position lineStart = editor.PositionFromLine(clicked);
     const Position lineEnd = editor.LineEndPosition(clicked);
@@ -25,17 +32,29 @@ void Main::DoubleClick(std::int64_t position, [[maybe_unused]] std::int64_t line
     const Veld* veld = regel->FindVeldAt(ColumnAfter(position, lineStart));
     if (!veld)
         return;  // after the record's last field
-    const Span field = FieldSpan(*veld, lineStart, lineEnd);
+    const Span field = bounds.Clamp(FieldSpan(*veld, lineStart, lineEnd));
 
     // Anchor at the right end, caret at the left: the next update marks the
     // field the caret now stands in front of.
+    const int codePage = editor.CodePage();
+    Selection selection{field.End(), field.start};
     if (modifiers == SCMOD_CTRL) {
         const std::string text = GetSubstringFromOpenDocument(field.start, field.End());
-        const Trim trim = TrimBlanks(text, editor.CodePage() == singleByteCodePage);
-        editor.SetSel(field.start + trim.lead + trim.kept, field.start + trim.lead);
-    } else {
-        editor.SetSel(field.End(), field.start);
+        const Trim trim = TrimBlanks(text, codePage == singleByteCodePage);
+        selection = {field.start + trim.lead + trim.kept, field.start + trim.lead};
     }
+    if (codePage == utf8CodePage) {
+        // Field edges are byte positions: neither end may fall inside a character.
+        const auto snap = [&](Position at) {
+            const Span around = bounds.Clamp(at, longestCharacter);
+            if (around.length == 0)
+                return at;
+            return around.start + ToCharacterBoundary(editor.TextRange(around.start, around.End()), 0);
+        };
+        selection = {snap(selection.anchor), snap(selection.caret)};
+    }
+    editor.SetSel(selection.anchor, selection.caret);
+    doubleClickSelection = selection;
 }
 
 }  // namespace korvex

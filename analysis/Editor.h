@@ -33,15 +33,28 @@ public:
     virtual void StyleSetFore(int style, Colour colour) = 0;
     virtual void StyleSetBack(int style, Colour colour) = 0;
     virtual void StyleSetBold(int style, bool bold) = 0;
+    // What the view has now: the host redefines styles on its own (another
+    // language, another theme), so a definition is checked, not remembered.
+    [[nodiscard]] virtual Colour StyleGetFore(int style) = 0;
+    [[nodiscard]] virtual Colour StyleGetBack(int style) = 0;
+    [[nodiscard]] virtual bool StyleGetBold(int style) = 0;
     virtual void StartStyling(Position start) = 0;
     virtual void SetStyling(Position length, int style) = 0;
 
     virtual void IndicSetStyle(int indicator, int indicatorStyle) = 0;
     virtual void IndicSetFore(int indicator, Colour colour) = 0;
     virtual void IndicSetAlpha(int indicator, int alpha) = 0;
+    [[nodiscard]] virtual int IndicGetStyle(int indicator) = 0;
+    [[nodiscard]] virtual Colour IndicGetFore(int indicator) = 0;
+    [[nodiscard]] virtual int IndicGetAlpha(int indicator) = 0;
     virtual void SetIndicatorCurrent(int indicator) = 0;
     virtual void IndicatorFillRange(Position start, Position length) = 0;
     virtual void IndicatorClearRange(Position start, Position length) = 0;
+    // Where an indicator really is: the editor moves and stretches indicator
+    // runs with the text. IndicatorEnd answers the end of the run holding
+    // position, and 0 while the indicator is set nowhere in the document.
+    [[nodiscard]] virtual int IndicatorValueAt(int indicator, Position position) = 0;
+    [[nodiscard]] virtual Position IndicatorEnd(int indicator, Position position) = 0;
 
     virtual void SetSel(Position anchor, Position caret) = 0;
     virtual void GotoPos(Position position) = 0;

@@ -50,6 +50,14 @@ public:
     static constexpr Colour COLOR_RED = 5066944;
     static constexpr Colour COLOR_GREEN = 5880731;
 
+    // The colours of the two styles. The highlight's text colour contrasts
+    // with its background: left unset, it showed black on black.
+    struct StyleColours {
+        Colour defaultBack, defaultFore, highlightBack, highlightFore;
+        friend bool operator==(const StyleColours&, const StyleColours&) = default;
+    };
+    static constexpr StyleColours lightColours{COLOR_WHITE, COLOR_DIM_GREY, COLOR_BLACK, COLOR_WHITE};
+
     // --- State (values at load). ---
     static inline bool pluginEnabled = false;
     static inline bool alternateStylingEnabled = false;
@@ -60,9 +68,22 @@ public:
     static inline std::optional<std::string> regelStart;  // kind regel was looked up for
     static inline const Regel* regel = nullptr;         // a record of ei; Kenmerk == regelStart
     // Both present or both absent: what the last update highlighted.
-    static inline std::optional<std::int32_t> previousStart;
-    static inline std::optional<std::int32_t> previousLength;
-    static inline std::optional<std::int32_t> previousLine;  // painted by DoAlternateStyling
+    static inline std::optional<Position> previousStart;
+    static inline std::optional<Position> previousLength;
+    static inline std::optional<Line> previousLine;  // painted by DoAlternateStyling
+    // The styles in use: light by default, the host's dark colours in dark mode.
+    static inline StyleColours colours = lightColours;
+    // The view's styles were set for the current document: only then does
+    // losing the definition call for a reset of the view's styles.
+    static inline bool stylesSet = false;
+    // The selection the last double-click made, for the host to apply again
+    // once it has finished its own handling of the click.
+    struct Selection {
+        Position anchor = 0;
+        Position caret = 0;
+        friend bool operator==(const Selection&, const Selection&) = default;
+    };
+    static inline std::optional<Selection> doubleClickSelection;
     static inline std::optional<std::wstring> iniFilePath;
     static inline int idFormKorvex = -1;
 
@@ -78,13 +99,15 @@ public:
 
     static void SetupStyles();
     static void DoAlternateStyling();
-    static void RemoveIndicators(std::int32_t start, std::int32_t length);
+    static void RemoveIndicators(Position start, Position length);
     [[nodiscard]] static std::int32_t GetIndicator(std::int32_t input) noexcept;
 
     static void DoubleClick(std::int64_t position, std::int64_t line, std::int32_t modifiers);
 
     // Another document became active: forget definition, record and highlight.
     static void Reset() noexcept;
+    // Forget how the caret line was painted: the next update paints it anew.
+    static void ForgetPainted() noexcept;
 
     // The version text the panel shows: "07","02" -> "7,2"; "01","00" -> "1,0".
     [[nodiscard]] static std::string VersionText(std::string_view versie, std::string_view subversie);

@@ -23,7 +23,8 @@ struct Span {
 
 // The column FindVeldAt takes for a caret or click position: the 0-based
 // column of the character just right of it, plus one. Saturated, so that an
-// absurd distance finds no field instead of wrapping onto one.
+// absurd distance (positions are 64-bit, columns 32) finds no field instead of
+// wrapping onto one.
 [[nodiscard]] std::int32_t ColumnAfter(Position position, Position lineStart) noexcept;
 
 // A field of the line that starts at lineStart, cut at lineEnd so that it never
@@ -47,5 +48,10 @@ struct Trim {
     Position kept = 0;
 };
 [[nodiscard]] Trim TrimBlanks(std::string_view text, bool singleByte) noexcept;
+
+// In UTF-8 text, the first character boundary at or after offset: a
+// character belongs to the field that holds its first byte, so a selection
+// edge that falls inside one moves past it. Offsets beyond the bytes clamp.
+[[nodiscard]] Position ToCharacterBoundary(std::string_view bytes, Position offset) noexcept;
 
 }  // namespace korvex

@@ -11,6 +11,9 @@ void Main::Reset() noexcept {
     previousStart.reset();
     previousLength.reset();
     previousLine.reset();
+    stylesSet = false;
+    doubleClickSelection.reset();
+    ForgetPainted();
 }
 
 std::string Main::VersionText(std::string_view versie, std::string_view subversie) {

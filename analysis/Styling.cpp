@@ -4,27 +4,41 @@
 
 namespace korvex {
 
+// Each definition is sent only where the view differs: a style change makes
+// the editor measure and repaint the whole view, and the update runs on
+// every caret move. The host may redefine the styles at any time (another
+// document's language, another theme), so the view is asked every time.
 void Main::SetupStyles() {
     Editor& editor = views->Current();
-    editor.StyleSetBack(SCE_STYLE_DEFAULT, COLOR_WHITE);
-    editor.StyleSetFore(SCE_STYLE_DEFAULT, COLOR_DIM_GREY);
-    editor.StyleSetBack(SCE_STYLE_HIGHLIGHT, COLOR_BLACK);
-    editor.StyleSetBold(SCE_STYLE_HIGHLIGHT, true);
-    editor.IndicSetStyle(SCE_INDIC_ACTIVE, INDIC_BOX);
+    if (editor.StyleGetBack(SCE_STYLE_DEFAULT) != colours.defaultBack)
+        editor.StyleSetBack(SCE_STYLE_DEFAULT, colours.defaultBack);
+    if (editor.StyleGetFore(SCE_STYLE_DEFAULT) != colours.defaultFore)
+        editor.StyleSetFore(SCE_STYLE_DEFAULT, colours.defaultFore);
+    if (editor.StyleGetBack(SCE_STYLE_HIGHLIGHT) != colours.highlightBack)
+        editor.StyleSetBack(SCE_STYLE_HIGHLIGHT, colours.highlightBack);
+    if (editor.StyleGetFore(SCE_STYLE_HIGHLIGHT) != colours.highlightFore)
+        editor.StyleSetFore(SCE_STYLE_HIGHLIGHT, colours.highlightFore);
+    if (!editor.StyleGetBold(SCE_STYLE_HIGHLIGHT))
+        editor.StyleSetBold(SCE_STYLE_HIGHLIGHT, true);
+    if (editor.IndicGetStyle(SCE_INDIC_ACTIVE) != INDIC_BOX)
+        editor.IndicSetStyle(SCE_INDIC_ACTIVE, INDIC_BOX);
 
     const struct {
         int indicator;
         Colour colour;
-    } colours[] = {
+    } fills[] = {
         {SCE_INDIC_FIRST, COLOR_ORANGE},
         {SCE_INDIC_SECOND, COLOR_LIGHT_BLUE},
         {SCE_INDIC_THIRD, COLOR_RED},
         {SCE_INDIC_FOURTH, COLOR_GREEN},
     };
-    for (const auto& [indicator, colour] : colours) {
-        editor.IndicSetStyle(indicator, INDIC_ROUNDBOX);
-        editor.IndicSetFore(indicator, colour);
-        editor.IndicSetAlpha(indicator, INDICATOR_ALPHA);
+    for (const auto& [indicator, colour] : fills) {
+        if (editor.IndicGetStyle(indicator) != INDIC_ROUNDBOX)
+            editor.IndicSetStyle(indicator, INDIC_ROUNDBOX);
+        if (editor.IndicGetFore(indicator) != colour)
+            editor.IndicSetFore(indicator, colour);
+        if (editor.IndicGetAlpha(indicator) != INDICATOR_ALPHA)
+            editor.IndicSetAlpha(indicator, INDICATOR_ALPHA);
     }
 }
 
@@ -37,7 +51,7 @@ std::int32_t Main::GetIndicator(std::int32_t input) noexcept {
     }
 }
 
-void Main::RemoveIndicators(std::int32_t start, std::int32_t length) {
+void Main::RemoveIndicators(Position start, Position length) {
     Editor& editor = views->Current();
     const Span span = DocumentBounds(editor).Clamp(start, length);
     for (const int indicator : {SCE_INDIC_ACTIVE, SCE_INDIC_FIRST, SCE_INDIC_SECOND, SCE_INDIC_THIRD, SCE_INDIC_FOURTH}) {
@@ -70,7 +84,7 @@ void Main::DoAlternateStyling() {
         editor.IndicatorFillRange(painted.start, painted.length);
         loopPos += veld->Lengte;  // the full width, not the cut one
     }
-    previousLine = static_cast<std::int32_t>(line);
+    previousLine = line;
 }
 
 }  // namespace korvex

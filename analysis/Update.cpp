@@ -1,22 +1,141 @@
+#include <algorithm>
+
 #include "analysis/DocumentBounds.h"
 #include "analysis/Main.h"
+#include "analysis/Marks.h"
 #include "analysis/Recognise.h"
 #include "catalogue/Berichtdefinities.h"
 
 namespace korvex {
 
 namespace {
+
 constexpr std::size_t caretLineBuffer = 1024;  // only the record kind is used
+
+// The header values' widths: a read that comes back shorter stopped at a zero
+// byte or at the document's end, and such a header names no message. Without
+// this, "01" followed by zero bytes would answer to a definition whose code
+// list holds an empty entry.
+constexpr std::size_t codeWidth = 3;
+constexpr std::size_t versieWidth = 2;
+
+constexpr int colourIndicators[] = {Main::SCE_INDIC_FIRST, Main::SCE_INDIC_SECOND, Main::SCE_INDIC_THIRD,
+                                    Main::SCE_INDIC_FOURTH};
+
+// What an update wants to see painted on the caret's line.
+struct Wanted {
+    std::optional<Span> active;   // the field under the caret
+    const Veld* veld = nullptr;   // that field
+    bool colours = false;         // alternate colouring of the line
+    Line line = 0;
+    Position lineStart = 0;
+    Position lineEnd = 0;
+};
+
+// The caret line as the last update left it painted. While it reads the same
+// at the same place in a document of the same length, the paint is in place:
+// a second update, such as the one the editor starts after a repaint, then
+// changes nothing, and the editor has nothing to repaint again.
+struct PaintedLine {
+    Line line = 0;
+    Position start = 0;
+    Position documentLength = 0;
+    std::string text;
+    const Regel* regel = nullptr;
+    const Veld* uncoloured = nullptr;  // the active field, left without colour
+};
+std::optional<PaintedLine> painted;
+
+void Fill(Editor& editor, int indicator, Span span) {
+    editor.SetIndicatorCurrent(indicator);
+    editor.IndicatorFillRange(span.start, span.length);
+}
+
+void Clear(Editor& editor, int indicator, Span span) {
+    editor.SetIndicatorCurrent(indicator);
+    editor.IndicatorClearRange(span.start, span.length);
+}
+
+// The active mark: at most one field carries it. What is really marked is
+// asked of the editor, so that a mark a paste moved or a typed character
+// stretched is cleared whole.
+void PaintActive(Editor& editor, DocumentBounds& bounds, const std::optional<Span>& wanted, bool fresh) {
+    const std::vector<Span> runs = IndicatorRuns(editor, bounds, Main::SCE_INDIC_ACTIVE);
+    const bool inPlace = wanted && wanted->length > 0 ? runs.size() == 1 && runs.front() == *wanted : runs.empty();
+    if (!(fresh && inPlace)) {
+        for (const Span& run : runs) {
+            Clear(editor, Main::SCE_INDIC_ACTIVE, run);
+            editor.StartStyling(run.start);
+            editor.SetStyling(run.length, Main::SCE_STYLE_DEFAULT);
+        }
+        if (wanted && wanted->length > 0) {
+            Fill(editor, Main::SCE_INDIC_ACTIVE, *wanted);
+            editor.StartStyling(wanted->start);
+            editor.SetStyling(wanted->length, Main::SCE_STYLE_HIGHLIGHT);
+        }
+    }
+    if (wanted) {
+        Main::previousStart = wanted->start;
+        Main::previousLength = wanted->length;
+    }
+}
+
+void ClearColours(Editor& editor, DocumentBounds& bounds) {
+    for (const int indicator : colourIndicators)
+        for (const Span& run : IndicatorRuns(editor, bounds, indicator))
+            Clear(editor, indicator, run);
+}
+
+// The colour a field gets from the walk over its line: its running number.
+std::optional<int> ColourOf(const Regel& regel, const Veld& veld) {
+    const auto index = &veld - regel.Velden.data();
+    if (index < 0 || index >= 100 || static_cast<std::size_t>(index) >= regel.Velden.size())
+        return std::nullopt;  // beyond the walk's budget: never painted
+    return Main::GetIndicator(static_cast<std::int32_t>(index));
+}
+
+void PaintColours(Editor& editor, DocumentBounds& bounds, const Wanted& wanted, bool fresh) {
+    if (!wanted.colours) {
+        if (Main::previousLine)
+            ClearColours(editor, bounds);
+        return;
+    }
+    const bool sameLine = fresh && Main::previousLine == wanted.line && painted->regel == Main::regel;
+    if (sameLine && painted->uncoloured == wanted.veld)
+        return;
+    if (sameLine) {
+        // The caret moved within the line: only the gap moves.
+        if (painted->uncoloured)
+            if (const auto colour = ColourOf(*Main::regel, *painted->uncoloured))
+                Fill(editor, *colour, bounds.Clamp(FieldSpan(*painted->uncoloured, wanted.lineStart, wanted.lineEnd)));
+    } else {
+        ClearColours(editor, bounds);
+        Main::DoAlternateStyling();
+    }
+    // The field under the caret shows the box and the highlight instead of its colour.
+    if (wanted.veld)
+        if (const auto colour = ColourOf(*Main::regel, *wanted.veld))
+            Clear(editor, *colour, bounds.Clamp(FieldSpan(*wanted.veld, wanted.lineStart, wanted.lineEnd)));
+}
+
+void Paint(Editor& editor, DocumentBounds& bounds, const Wanted& wanted, std::string_view caretLine, bool charAdded) {
+    const bool fresh = !charAdded && painted && painted->line == wanted.line && painted->start == wanted.lineStart &&
+                       painted->documentLength == bounds.Length() && painted->text == caretLine;
+    PaintColours(editor, bounds, wanted, fresh);
+    PaintActive(editor, bounds, wanted.active, fresh);
+    painted = PaintedLine{wanted.line, wanted.lineStart, bounds.Length(), std::string(caretLine), Main::regel,
+                          wanted.veld};
+}
+
 }  // namespace
+
+void Main::ForgetPainted() noexcept {
+    painted.reset();
+}
 
 void Main::DoUpdateAll(bool charAdded) {
     if (!pluginEnabled)
         return;
-
-    // A character typed inside or before the marked field moved or lengthened
-    // it by one: the clearing below must reach that far.
-    if (charAdded && previousLength)
-        ++*previousLength;
 
     Editor& editor = views->Current();
     DocumentBounds bounds(editor);
@@ -26,62 +145,60 @@ void Main::DoUpdateAll(bool charAdded) {
         const std::string code = getCodeKorvex();
         const std::string versie = GetVersie();
         const std::string subversie = GetSubversie();
-        if (!ei || !ei->Matches(code, versie, subversie)) {
+        const bool complete =
+            code.size() == codeWidth && versie.size() == versieWidth && subversie.size() == versieWidth;
+        if (!ei || !complete || !ei->Matches(code, versie, subversie)) {
             regelStart.reset();
             regel = nullptr;
-            ei = Berichtdefinities::FindBericht(code, versie, subversie);
+            ei = complete ? Berichtdefinities::FindBericht(code, versie, subversie) : nullptr;
         }
     }
 
-    form->ClearSelection();
-
-    if (ei)
-        SetupStyles();
-
-    if (previousStart && previousLength && *previousLength > 0 && ei) {
-        // After a deletion this may reach past the document's end.
-        const Span previous = bounds.Clamp(*previousStart, *previousLength);
-        editor.SetIndicatorCurrent(SCE_INDIC_ACTIVE);
-        editor.IndicatorClearRange(previous.start, previous.length);
-        editor.StartStyling(previous.start);
-        editor.SetStyling(previous.length, SCE_STYLE_DEFAULT);
-    }
-
-    if (previousLine && ei) {
-        const Position start = editor.PositionFromLine(*previousLine);
-        const Position end = editor.LineEndPosition(*previousLine);
-        RemoveIndicators(static_cast<std::int32_t>(start), static_cast<std::int32_t>(end - start));
-    }
-
     if (!ei) {
-        // Marks painted while the document was recognised stay where they are.
-        editor.StyleClearAll();
+        // Only a document whose styles Korvex set gets them reset: any other
+        // keeps its own colouring. Marks painted while the document was
+        // recognised stay where they are.
+        if (stylesSet) {
+            editor.StyleClearAll();
+            stylesSet = false;
+        }
+        ForgetPainted();
+        form->ClearSelection();
         form->ClearFields();
         form->UpdateAlgemeen(std::nullopt, std::nullopt, std::nullopt);
         form->UpdateVeld(std::nullopt, std::nullopt);
         return;
     }
 
+    SetupStyles();
+    stylesSet = true;
+
     const std::string caretLine = UpToTerminator(editor.CurLine(caretLineBuffer));
     const std::optional<std::string_view> kind = RecordKind(caretLine);
-    if (!kind)
-        return;  // an empty LF line or the empty last line: the panel stays
 
     bool recordChanged = false;
-    if (regelStart != *kind) {
+    if (kind && regelStart != *kind) {
         regelStart = std::string(*kind);
         recordChanged = true;
         form->ClearFields();
         regel = ei->FindRegel(*kind);
     }
 
-    if (!regel) {
-        form->UpdateRecord(std::nullopt);
+    const Position position = editor.CurrentPos();
+    Wanted wanted;
+    wanted.line = editor.LineFromPosition(position);
+    wanted.lineStart = editor.PositionFromLine(wanted.line);
+    wanted.lineEnd = editor.LineEndPosition(wanted.line);
+
+    if (!kind || !regel) {
+        // An empty LF line or the empty last line ends here with the panel as
+        // it was; a kind the definition lacks empties the record name.
+        Paint(editor, bounds, wanted, caretLine, charAdded);
+        form->ClearSelection();
+        if (kind)
+            form->UpdateRecord(std::nullopt);
         return;
     }
-
-    if (alternateStylingEnabled)
-        DoAlternateStyling();
 
     if (recordChanged) {
         for (const Veld& veld : regel->Velden)
@@ -89,31 +206,19 @@ void Main::DoUpdateAll(bool charAdded) {
         form->UpdateAlgemeen(ei->Standaard, VersionText(ei->Versie, ei->Subversie), regel->Naam);
     }
 
-    const Position position = editor.CurrentPos();
-    const Line line = editor.LineFromPosition(position);
-    const Position lineStart = editor.PositionFromLine(line);
-    const Position lineEnd = editor.LineEndPosition(line);
+    wanted.colours = alternateStylingEnabled;
+    wanted.veld = regel->FindVeldAt(ColumnAfter(position, wanted.lineStart));
+    if (wanted.veld)
+        wanted.active = bounds.Clamp(FieldSpan(*wanted.veld, wanted.lineStart, wanted.lineEnd));
+    Paint(editor, bounds, wanted, caretLine, charAdded);
 
-    const Veld* veld = regel->FindVeldAt(ColumnAfter(position, lineStart));
-    if (!veld) {
+    if (!wanted.veld) {
+        form->ClearSelection();
         form->UpdateVeld(std::nullopt, std::nullopt);
         return;
     }
-
-    const Span field = FieldSpan(*veld, lineStart, lineEnd);
-    RemoveIndicators(static_cast<std::int32_t>(field.start), static_cast<std::int32_t>(field.length));
-
-    const Span marked = bounds.Clamp(field);
-    editor.SetIndicatorCurrent(SCE_INDIC_ACTIVE);
-    editor.IndicatorFillRange(marked.start, marked.length);
-    editor.StartStyling(marked.start);
-    editor.SetStyling(marked.length, SCE_STYLE_HIGHLIGHT);
-
-    previousStart = static_cast<std::int32_t>(field.start);
-    previousLength = static_cast<std::int32_t>(field.length);
-
-    form->SelectField(*veld);
-    form->UpdateVeld(veld->Patroon, veld->Verplicht);
+    form->SelectField(*wanted.veld);
+    form->UpdateVeld(wanted.veld->Patroon, wanted.veld->Verplicht);
 }
 
 }  // namespace korvex

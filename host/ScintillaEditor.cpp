@@ -53,15 +53,28 @@ void ScintillaEditor::StyleClearAll() { Call(sci::STYLECLEARALL); }
 void ScintillaEditor::StyleSetFore(int style, Colour colour) { Call(sci::STYLESETFORE, style, colour); }
 void ScintillaEditor::StyleSetBack(int style, Colour colour) { Call(sci::STYLESETBACK, style, colour); }
 void ScintillaEditor::StyleSetBold(int style, bool bold) { Call(sci::STYLESETBOLD, style, bold ? 1 : 0); }
+Colour ScintillaEditor::StyleGetFore(int style) { return static_cast<Colour>(Call(sci::STYLEGETFORE, style)); }
+Colour ScintillaEditor::StyleGetBack(int style) { return static_cast<Colour>(Call(sci::STYLEGETBACK, style)); }
+bool ScintillaEditor::StyleGetBold(int style) { return Call(sci::STYLEGETBOLD, style) != 0; }
 void ScintillaEditor::StartStyling(Position start) { Call(sci::STARTSTYLING, W(start), 31); }
 void ScintillaEditor::SetStyling(Position length, int style) { Call(sci::SETSTYLING, W(length), style); }
 
 void ScintillaEditor::IndicSetStyle(int indicator, int indicatorStyle) { Call(sci::INDICSETSTYLE, indicator, indicatorStyle); }
 void ScintillaEditor::IndicSetFore(int indicator, Colour colour) { Call(sci::INDICSETFORE, indicator, colour); }
 void ScintillaEditor::IndicSetAlpha(int indicator, int alpha) { Call(sci::INDICSETALPHA, indicator, alpha); }
+int ScintillaEditor::IndicGetStyle(int indicator) { return static_cast<int>(Call(sci::INDICGETSTYLE, indicator)); }
+Colour ScintillaEditor::IndicGetFore(int indicator) { return static_cast<Colour>(Call(sci::INDICGETFORE, indicator)); }
+int ScintillaEditor::IndicGetAlpha(int indicator) { return static_cast<int>(Call(sci::INDICGETALPHA, indicator)); }
 void ScintillaEditor::SetIndicatorCurrent(int indicator) { Call(sci::SETINDICATORCURRENT, indicator); }
 void ScintillaEditor::IndicatorFillRange(Position start, Position length) { Call(sci::INDICATORFILLRANGE, W(start), L(length)); }
 void ScintillaEditor::IndicatorClearRange(Position start, Position length) { Call(sci::INDICATORCLEARRANGE, W(start), L(length)); }
+
+int ScintillaEditor::IndicatorValueAt(int indicator, Position position) {
+    return static_cast<int>(Call(sci::INDICATORVALUEAT, indicator, L(position)));
+}
+Position ScintillaEditor::IndicatorEnd(int indicator, Position position) {
+    return Call(sci::INDICATOREND, indicator, L(position));
+}
 
 void ScintillaEditor::SetSel(Position anchor, Position caret) { Call(sci::SETSEL, W(anchor), L(caret)); }
 void ScintillaEditor::GotoPos(Position position) { Call(sci::GOTOPOS, W(position)); }

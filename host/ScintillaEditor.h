@@ -25,15 +25,23 @@ public:
     void StyleSetFore(int style, Colour colour) override;
     void StyleSetBack(int style, Colour colour) override;
     void StyleSetBold(int style, bool bold) override;
+    Colour StyleGetFore(int style) override;
+    Colour StyleGetBack(int style) override;
+    bool StyleGetBold(int style) override;
     void StartStyling(Position start) override;
     void SetStyling(Position length, int style) override;
 
     void IndicSetStyle(int indicator, int indicatorStyle) override;
     void IndicSetFore(int indicator, Colour colour) override;
     void IndicSetAlpha(int indicator, int alpha) override;
+    int IndicGetStyle(int indicator) override;
+    Colour IndicGetFore(int indicator) override;
+    int IndicGetAlpha(int indicator) override;
     void SetIndicatorCurrent(int indicator) override;
     void IndicatorFillRange(Position start, Position length) override;
     void IndicatorClearRange(Position start, Position length) override;
+    int IndicatorValueAt(int indicator, Position position) override;
+    Position IndicatorEnd(int indicator, Position position) override;
 
     void SetSel(Position anchor, Position caret) override;
     void GotoPos(Position position) override;

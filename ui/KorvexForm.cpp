@@ -304,8 +304,10 @@ void KorvexForm::listBox1_Click(int index) {
     const Position caret = editor.CurrentPos();
     const Line line = editor.LineFromPosition(caret);
     const Position lineStart = editor.PositionFromLine(line);
-    // Not clipped to the line: the editor keeps the caret inside the document.
-    editor.GotoPos(lineStart + veld->Start);
+    const Position lineEnd = editor.LineEndPosition(line);
+    // On a line shorter than the field's start the caret goes to the line's
+    // end: past it, it would land on a later line or beyond the document.
+    editor.GotoPos(std::min<Position>(lineStart + veld->Start, std::max(lineStart, lineEnd)));
     editor.GrabFocus();
 }
 

@@ -48,6 +48,12 @@ TEST_F(DoubleClick, SelectsTheFieldAnchorRightCaretLeft) {
         // ...but in UTF-8 the tail of a character ("\xC3\xA0" is one letter).
         {"Ctrl, UTF-8: a character is never cut", "05  ab\xC3\xA0    ", 5, ctrl, FakeEditor::utf8, {{8, 4}}},
         {"Ctrl, UTF-8: a no-break space stays whole", "05value  \xC2\xA0 ", 5, ctrl, FakeEditor::utf8, {{11, 2}}},
+        // A character belongs to the field that holds its first byte: no
+        // selection ends inside one ("\xC3\xA9" straddles the field's end).
+        {"UTF-8: the end moves past a cut character", "05abcdefghi\xC3\xA9", 5, none, FakeEditor::utf8, {{13, 2}}},
+        {"Ctrl, UTF-8: the end moves past a cut character", "05abcdefghi\xC3\xA9", 5, ctrl, FakeEditor::utf8,
+         {{13, 2}}},
+        {"single-byte: bytes are characters", "05abcdefghi\xC3\xA9", 5, none, 0, {{12, 2}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,6 +87,7 @@ TEST_F(DoubleClick, LeavesTheEditorsSelectionAlone) {
         {"switched off", false, true, line1 + 5},
         {"no current record", true, false, line1 + 5},
         {"beside the text: a negative position", true, true, -1},
+        {"past the document's end", true, true, line1 + 13},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,8 +98,9 @@ TEST_F(DoubleClick, LeavesTheEditorsSelectionAlone) {
         Main::DoubleClick(c.position, 0, none);
         Main::pluginEnabled = true;
 
-        EXPECT_THAT(main.log, IsEmpty());
+        EXPECT_THAT(main.log, ::testing::Each(::testing::Not(::testing::StartsWith("SetSel"))));
         EXPECT_EQ(main.selection, std::nullopt);
+        EXPECT_EQ(Main::doubleClickSelection, std::nullopt);
     }
 }
 

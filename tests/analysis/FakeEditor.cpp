@@ -29,16 +29,27 @@ FakeEditor::FakeEditor(std::string text, Position caret, int codePage)
         values.assign(this->text.size(), 0);
 }
 
-void FakeEditor::Type(std::string_view typed) {
-    const auto at = static_cast<std::size_t>(caret);
+void FakeEditor::Insert(Position at, std::string_view inserted) {
+    const auto where = static_cast<std::size_t>(at);
+    const auto count = inserted.size();
     for (auto& values : indicators) {
-        // The editor extends a run only when the text goes inside it.
-        const int value = (at > 0 && at < values.size() && values[at] != 0) ? values[at - 1] : 0;
-        values.insert(values.begin() + caret, typed.size(), value);
+        // As the editor's runs: text inside a run joins it; text at a run's
+        // start joins the run before; at the document's end, the last run.
+        int value = 0;
+        if (where > 0 && where < values.size())
+            value = values[where] != 0 ? values[where - 1] : values[where];
+        else if (where > 0 && where == values.size())
+            value = values[where - 1];
+        values.insert(values.begin() + at, count, value);
     }
-    styles.insert(styles.begin() + caret, typed.size(), 0);
-    text.insert(at, typed);
-    caret += static_cast<Position>(typed.size());
+    styles.insert(styles.begin() + at, count, 0);
+    text.insert(where, inserted);
+    if (caret >= at)
+        caret += static_cast<Position>(count);
+}
+
+void FakeEditor::Type(std::string_view typed) {
+    Insert(caret, typed);
 }
 
 void FakeEditor::Delete(Position start, Position end) {
@@ -63,32 +74,39 @@ std::string FakeEditor::Styled(int style, Line line) const {
     return picture;
 }
 
-Line FakeEditor::LinesTotal() const { return 1 + std::count(text.begin(), text.end(), '\n'); }
+std::vector<Position> FakeEditor::LineStarts() const {
+    std::vector<Position> starts{0};
+    for (Position p = 0; p < Size(); ++p) {
+        if (text[p] == '\n' || (text[p] == '\r' && (p + 1 == Size() || text[p + 1] != '\n')))
+            starts.push_back(p + 1);
+    }
+    return starts;
+}
+
+Line FakeEditor::LinesTotal() const { return static_cast<Line>(LineStarts().size()); }
 
 Position FakeEditor::LineStart(Line line) const {
-    if (line <= 0)
+    const std::vector<Position> starts = LineStarts();
+    if (line < 0)
         return 0;
-    if (line >= LinesTotal())
+    if (line >= static_cast<Line>(starts.size()))
         return Size();
-    Line seen = 0;
-    for (Position p = 0; p < Size(); ++p)
-        if (text[p] == '\n' && ++seen == line)
-            return p + 1;
-    return Size();
+    return starts[static_cast<std::size_t>(line)];
 }
 
 Position FakeEditor::LineEnd(Line line) const {
     if (line >= LinesTotal() - 1)
         return LineStart(line + 1);
-    Position position = LineStart(line + 1) - 1;  // back over the LF
+    Position position = LineStart(line + 1) - 1;  // back over CR or LF
     if (position > LineStart(line) && text[position - 1] == '\r')
         --position;
     return position;
 }
 
 Line FakeEditor::LineOf(Position position) const {
+    const std::vector<Position> starts = LineStarts();
     position = std::clamp<Position>(position, 0, Size());
-    return std::count(text.begin(), text.begin() + position, '\n');
+    return static_cast<Line>(std::upper_bound(starts.begin(), starts.end(), position) - starts.begin()) - 1;
 }
 
 Position FakeEditor::CurrentPos() {
@@ -154,25 +172,60 @@ std::string FakeEditor::TextRange(Position start, Position end) {
     return UpToNul(text.substr(start, end - start));
 }
 
+namespace {
+// A fresh view's definitions: black on white, plain; indicators 0, 1 and 2
+// squiggle, "TT" and plain, in dark green, blue and red; fill alpha 30.
+constexpr Colour defaultFore = 0x000000, defaultBack = 0xFFFFFF;
+constexpr int defaultIndicatorStyles[] = {1, 2, 0};
+constexpr Colour defaultIndicatorFores[] = {0x007F00, 0xFF0000, 0x0000FF};
+constexpr int defaultAlpha = 30;
+
+template <class T>
+bool Assign(std::optional<T>& slot, T value, T standing) {
+    const bool changed = slot.value_or(standing) != value;
+    slot = value;
+    return changed;
+}
+}  // namespace
+
 void FakeEditor::StyleClearAll() {
     Record("StyleClearAll()");
     ++styleClearAlls;
+    ++changes;
     styleDefinitions.clear();
 }
 
 void FakeEditor::StyleSetFore(int style, Colour colour) {
     Record(Call("StyleSetFore", {style, colour}));
-    styleDefinitions[style].fore = colour;
+    changes += Assign(styleDefinitions[style].fore, colour, defaultFore);
 }
 
 void FakeEditor::StyleSetBack(int style, Colour colour) {
     Record(Call("StyleSetBack", {style, colour}));
-    styleDefinitions[style].back = colour;
+    changes += Assign(styleDefinitions[style].back, colour, defaultBack);
 }
 
 void FakeEditor::StyleSetBold(int style, bool bold) {
     Record(Call("StyleSetBold", {style, bold ? 1 : 0}));
-    styleDefinitions[style].bold = bold;
+    changes += Assign(styleDefinitions[style].bold, bold, false);
+}
+
+Colour FakeEditor::StyleGetFore(int style) {
+    Record(Call("StyleGetFore", {style}));
+    const auto found = styleDefinitions.find(style);
+    return found == styleDefinitions.end() ? defaultFore : found->second.fore.value_or(defaultFore);
+}
+
+Colour FakeEditor::StyleGetBack(int style) {
+    Record(Call("StyleGetBack", {style}));
+    const auto found = styleDefinitions.find(style);
+    return found == styleDefinitions.end() ? defaultBack : found->second.back.value_or(defaultBack);
+}
+
+bool FakeEditor::StyleGetBold(int style) {
+    Record(Call("StyleGetBold", {style}));
+    const auto found = styleDefinitions.find(style);
+    return found != styleDefinitions.end() && found->second.bold.value_or(false);
 }
 
 void FakeEditor::StartStyling(Position start) {
@@ -189,23 +242,50 @@ void FakeEditor::SetStyling(Position length, int style) {
         faults.push_back(Call("SetStyling outside the document", {endStyled, length}));
         return;
     }
-    std::fill(styles.begin() + endStyled, styles.begin() + endStyled + length, style);
+    const auto first = styles.begin() + endStyled;
+    changes += std::any_of(first, first + length, [style](int s) { return s != style; });
+    std::fill(first, first + length, style);
     endStyled += length;
 }
 
+namespace {
+int DefaultIndicatorStyle(int indicator) { return indicator >= 0 && indicator < 3 ? defaultIndicatorStyles[indicator] : 0; }
+Colour DefaultIndicatorFore(int indicator) { return indicator >= 0 && indicator < 3 ? defaultIndicatorFores[indicator] : 0; }
+}  // namespace
+
 void FakeEditor::IndicSetStyle(int indicator, int indicatorStyle) {
     Record(Call("IndicSetStyle", {indicator, indicatorStyle}));
-    indicatorDefinitions[indicator].style = indicatorStyle;
+    changes += Assign(indicatorDefinitions[indicator].style, indicatorStyle, DefaultIndicatorStyle(indicator));
 }
 
 void FakeEditor::IndicSetFore(int indicator, Colour colour) {
     Record(Call("IndicSetFore", {indicator, colour}));
-    indicatorDefinitions[indicator].fore = colour;
+    changes += Assign(indicatorDefinitions[indicator].fore, colour, DefaultIndicatorFore(indicator));
 }
 
 void FakeEditor::IndicSetAlpha(int indicator, int alpha) {
     Record(Call("IndicSetAlpha", {indicator, alpha}));
-    indicatorDefinitions[indicator].alpha = alpha;
+    changes += Assign(indicatorDefinitions[indicator].alpha, alpha, defaultAlpha);
+}
+
+int FakeEditor::IndicGetStyle(int indicator) {
+    Record(Call("IndicGetStyle", {indicator}));
+    const auto found = indicatorDefinitions.find(indicator);
+    const int standing = DefaultIndicatorStyle(indicator);
+    return found == indicatorDefinitions.end() ? standing : found->second.style.value_or(standing);
+}
+
+Colour FakeEditor::IndicGetFore(int indicator) {
+    Record(Call("IndicGetFore", {indicator}));
+    const auto found = indicatorDefinitions.find(indicator);
+    const Colour standing = DefaultIndicatorFore(indicator);
+    return found == indicatorDefinitions.end() ? standing : found->second.fore.value_or(standing);
+}
+
+int FakeEditor::IndicGetAlpha(int indicator) {
+    Record(Call("IndicGetAlpha", {indicator}));
+    const auto found = indicatorDefinitions.find(indicator);
+    return found == indicatorDefinitions.end() ? defaultAlpha : found->second.alpha.value_or(defaultAlpha);
 }
 
 void FakeEditor::SetIndicatorCurrent(int indicator) {
@@ -224,11 +304,37 @@ void FakeEditor::Fill(const char* request, Position start, Position length, int 
         return;
     }
     auto& values = indicators[currentIndicator];
-    std::fill(values.begin() + start, values.begin() + start + length, value);
+    const auto first = values.begin() + start;
+    changes += std::any_of(first, first + length, [value](int v) { return v != value; });
+    std::fill(first, first + length, value);
 }
 
 void FakeEditor::IndicatorFillRange(Position start, Position length) { Fill("IndicatorFillRange", start, length, 1); }
 void FakeEditor::IndicatorClearRange(Position start, Position length) { Fill("IndicatorClearRange", start, length, 0); }
+
+int FakeEditor::IndicatorValueAt(int indicator, Position position) {
+    Record(Call("IndicatorValueAt", {indicator, position}));
+    if (indicator < 0 || indicator >= indicatorCount || Size() == 0)
+        return 0;
+    return indicators[indicator][static_cast<std::size_t>(std::clamp<Position>(position, 0, Size() - 1))];
+}
+
+Position FakeEditor::IndicatorEnd(int indicator, Position position) {
+    Record(Call("IndicatorEnd", {indicator, position}));
+    if (indicator < 0 || indicator >= indicatorCount)
+        return 0;
+    const auto& values = indicators[indicator];
+    // An indicator set nowhere has no runs at all: the editor answers 0.
+    if (std::all_of(values.begin(), values.end(), [](int v) { return v == 0; }))
+        return 0;
+    if (position >= Size())
+        return Size();
+    Position end = std::max<Position>(position, 0);
+    const int value = values[static_cast<std::size_t>(end)];
+    while (end < Size() && values[static_cast<std::size_t>(end)] == value)
+        ++end;
+    return end;
+}
 
 void FakeEditor::SetSel(Position anchor, Position caretPosition) {
     Record(Call("SetSel", {anchor, caretPosition}));

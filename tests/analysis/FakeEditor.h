@@ -24,8 +24,10 @@ public:
 
     // The user's edits. Indicator values and styles move with the text as the
     // editor moves them: typing inside a marked stretch lengthens it, typing at
-    // its start or end does not; deleted text takes its marks along.
+    // its start or end does not (but at the document's end the last run grows);
+    // inserted text has style 0; deleted text takes its marks along.
     void Type(std::string_view typed);          // at the caret, caret after it
+    void Insert(Position at, std::string_view inserted);  // the caret moves along if at or after it
     void Delete(Position start, Position end);  // caret at start
     void MoveCaret(Position position) { caret = position; }
     [[nodiscard]] Position Caret() const noexcept { return caret; }
@@ -50,6 +52,9 @@ public:
     std::map<int, StyleDefinition> styleDefinitions;  // emptied by StyleClearAll
     std::map<int, IndicatorDefinition> indicatorDefinitions;
     int styleClearAlls = 0;
+    // Requests that changed the document's marks and styles or the view's
+    // definitions: each makes the real editor repaint and report an update.
+    int changes = 0;
     std::optional<std::pair<Position, Position>> selection;  // anchor, caret of the last SetSel
 
     std::vector<std::string> log;     // every request, as "Name(arg,arg)"
@@ -69,20 +74,30 @@ public:
     void StyleSetFore(int style, Colour colour) override;
     void StyleSetBack(int style, Colour colour) override;
     void StyleSetBold(int style, bool bold) override;
+    Colour StyleGetFore(int style) override;
+    Colour StyleGetBack(int style) override;
+    bool StyleGetBold(int style) override;
     void StartStyling(Position start) override;
     void SetStyling(Position length, int style) override;
     void IndicSetStyle(int indicator, int indicatorStyle) override;
     void IndicSetFore(int indicator, Colour colour) override;
     void IndicSetAlpha(int indicator, int alpha) override;
+    int IndicGetStyle(int indicator) override;
+    Colour IndicGetFore(int indicator) override;
+    int IndicGetAlpha(int indicator) override;
     void SetIndicatorCurrent(int indicator) override;
     void IndicatorFillRange(Position start, Position length) override;
     void IndicatorClearRange(Position start, Position length) override;
+    int IndicatorValueAt(int indicator, Position position) override;
+    Position IndicatorEnd(int indicator, Position position) override;
     void SetSel(Position anchor, Position caret) override;
     void GotoPos(Position position) override;
     void GrabFocus() override;
 
 private:
     [[nodiscard]] Position Size() const noexcept { return static_cast<Position>(text.size()); }
+    // Line ends are CR LF, LF or a CR alone, as the editor counts them.
+    [[nodiscard]] std::vector<Position> LineStarts() const;
     [[nodiscard]] Line LinesTotal() const;
     [[nodiscard]] Position LineStart(Line line) const;
     [[nodiscard]] Position LineEnd(Line line) const;

@@ -21,6 +21,36 @@ TEST(FakeEditor, AnswersLineRequestsLikeTheEditor) {
     EXPECT_EQ(crlf.LineFromPosition(99), 2);
 }
 
+TEST(FakeEditor, CountsCrLfLfAndALoneCrAsLineEnds) {
+    FakeEditor mixed("a\rb\nc\r\nd\r\re", 0);
+    const Position starts[] = {0, 2, 4, 7, 9, 10};
+    const Position ends[] = {1, 3, 5, 8, 9, 11};
+    for (Line line = 0; line < 6; ++line) {
+        EXPECT_EQ(mixed.PositionFromLine(line), starts[line]) << line;
+        EXPECT_EQ(mixed.LineEndPosition(line), ends[line]) << line;
+        EXPECT_EQ(mixed.LineFromPosition(starts[line]), line);
+    }
+    EXPECT_EQ(mixed.LineFromPosition(6), 2) << "between CR and LF";
+}
+
+TEST(FakeEditor, AnswersWhereAnIndicatorIsAsTheEditor) {
+    FakeEditor editor("abcdef", 0);
+    EXPECT_EQ(editor.IndicatorEnd(0, 0), 0) << "set nowhere: no runs";
+    editor.SetIndicatorCurrent(0);
+    editor.IndicatorFillRange(2, 2);
+    EXPECT_EQ(editor.IndicatorEnd(0, 0), 2);
+    EXPECT_EQ(editor.IndicatorEnd(0, 3), 4);
+    EXPECT_EQ(editor.IndicatorEnd(0, 4), 6);
+    EXPECT_EQ(editor.IndicatorEnd(0, 99), 6);
+    EXPECT_EQ(editor.IndicatorValueAt(0, 3), 1);
+    EXPECT_EQ(editor.IndicatorValueAt(0, 4), 0);
+
+    editor.IndicatorFillRange(4, 2);  // now up to the end: text typed there joins it
+    editor.MoveCaret(6);
+    editor.Type("!");
+    EXPECT_EQ(editor.Indicated(0, 0), "--XXXXX");
+}
+
 TEST(FakeEditor, CurLineCopiesAtMostOneByteLessThanTheBuffer) {
     FakeEditor editor("0123456789\nx", 3);
     EXPECT_EQ(editor.CurLine(1024), "0123456789\n");

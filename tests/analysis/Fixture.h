@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 #include <string_view>
 
 #include "FakeEditor.h"
 #include "RecordingPanel.h"
+#include "analysis/DocumentBounds.h"
 #include "analysis/Main.h"
 #include "catalogue/Bericht.h"
 
@@ -69,21 +72,23 @@ inline constexpr Position line1 = 13, line2 = 22, line3 = 31;
 // The header, then one more line.
 inline std::string WithDetail(std::string_view detail) { return std::string(toyHeader) + "\n" + std::string(detail); }
 
-// What defining the styles and indicators sends, in order.
-inline const std::vector<std::string> setupStylesRequests = {
-    "StyleSetBack(0,16777215)", "StyleSetFore(0,6908265)", "StyleSetBack(1,0)", "StyleSetBold(1,1)",
-    "IndicSetStyle(0,6)",
-    "IndicSetStyle(1,7)", "IndicSetFore(1,4626167)", "IndicSetAlpha(1,80)",
-    "IndicSetStyle(2,7)", "IndicSetFore(2,12419407)", "IndicSetAlpha(2,80)",
-    "IndicSetStyle(3,7)", "IndicSetFore(3,5066944)", "IndicSetAlpha(3,80)",
-    "IndicSetStyle(4,7)", "IndicSetFore(4,5880731)", "IndicSetAlpha(4,80)",
-};
+// The requests that change what the document or the view shows; the others
+// only ask.
+inline bool Changes(const std::string& request) {
+    for (const std::string_view asks : {"Style" "Get", "IndicGet", "IndicatorValueAt", "IndicatorEnd", "Length(",
+                                        "TextRange", "CurLine", "CurrentPos", "LineFromPosition", "PositionFromLine",
+                                        "LineEndPosition", "CodePage"})
+        if (request.starts_with(asks))
+            return false;
+    return true;
+}
 
 class AnalysisTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Main::pluginEnabled = true;
         Main::alternateStylingEnabled = false;
+        Main::colours = Main::lightColours;
         Main::form = &panel;
         Main::views = &views;
         Main::Reset();

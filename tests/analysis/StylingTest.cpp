@@ -21,19 +21,43 @@ protected:
     }
 };
 
-TEST_F(Styling, SetupStylesDefinesTwoStylesAndFiveIndicatorsInOrder) {
+TEST_F(Styling, SetupStylesDefinesTwoStylesAndFiveIndicators) {
     Main::SetupStyles();
-    EXPECT_EQ(main.log, setupStylesRequests);
 
-    using Style = FakeEditor::StyleDefinition;
-    using Indicator = FakeEditor::IndicatorDefinition;
-    EXPECT_EQ(main.styleDefinitions[0], (Style{Main::COLOR_DIM_GREY, Main::COLOR_WHITE, std::nullopt}));
-    EXPECT_EQ(main.styleDefinitions[1], (Style{std::nullopt, Main::COLOR_BLACK, true}));
-    EXPECT_EQ(main.indicatorDefinitions[0], (Indicator{Main::INDIC_BOX, std::nullopt, std::nullopt}));
-    EXPECT_EQ(main.indicatorDefinitions[1], (Indicator{Main::INDIC_ROUNDBOX, Main::COLOR_ORANGE, 80}));
-    EXPECT_EQ(main.indicatorDefinitions[2], (Indicator{Main::INDIC_ROUNDBOX, Main::COLOR_LIGHT_BLUE, 80}));
-    EXPECT_EQ(main.indicatorDefinitions[3], (Indicator{Main::INDIC_ROUNDBOX, Main::COLOR_RED, 80}));
-    EXPECT_EQ(main.indicatorDefinitions[4], (Indicator{Main::INDIC_ROUNDBOX, Main::COLOR_GREEN, 80}));
+    EXPECT_EQ(main.StyleGetBack(0), Main::COLOR_WHITE);
+    EXPECT_EQ(main.StyleGetFore(0), Main::COLOR_DIM_GREY);
+    EXPECT_EQ(main.StyleGetBack(1), Main::COLOR_BLACK);
+    EXPECT_EQ(main.StyleGetFore(1), Main::COLOR_WHITE) << "the marked field must be readable";
+    EXPECT_TRUE(main.StyleGetBold(1));
+    EXPECT_EQ(main.IndicGetStyle(0), Main::INDIC_BOX);
+    const struct {
+        int indicator;
+        Colour colour;
+    } fills[] = {{1, Main::COLOR_ORANGE}, {2, Main::COLOR_LIGHT_BLUE}, {3, Main::COLOR_RED}, {4, Main::COLOR_GREEN}};
+    for (const auto& fill : fills) {
+        EXPECT_EQ(main.IndicGetStyle(fill.indicator), Main::INDIC_ROUNDBOX);
+        EXPECT_EQ(main.IndicGetFore(fill.indicator), fill.colour);
+        EXPECT_EQ(main.IndicGetAlpha(fill.indicator), 80);
+    }
+}
+
+// A style change makes the editor measure and repaint the whole view: what
+// the view already has is not sent again, what the host changed is.
+TEST_F(Styling, SetupStylesSendsOnlyWhatTheViewLacks) {
+    Main::SetupStyles();
+    main.log.clear();
+    main.changes = 0;
+    Main::SetupStyles();
+    EXPECT_EQ(main.changes, 0);
+    EXPECT_THAT(main.log, ::testing::Each(::testing::Not(::testing::HasSubstr("Set"))));
+
+    main.StyleSetBack(1, 0x123456);  // the host restyled the view
+    main.IndicSetAlpha(3, 255);
+    main.log.clear();
+    Main::SetupStyles();
+    std::vector<std::string> sent;
+    std::copy_if(main.log.begin(), main.log.end(), std::back_inserter(sent), Changes);
+    EXPECT_THAT(sent, ElementsAre("StyleSetBack(1,0)", "IndicSetAlpha(3,80)"));
 }
 
 TEST_F(Styling, ColoursAreTheirRgbValuesAsTheEditorTakesThem) {
@@ -102,10 +126,10 @@ TEST_F(Styling, SwitchingColouringOffClearsTheLineAtOnce) {
     Main::DoUpdateAll(false);  // the command's update
 
     ExpectPictures(1, {"----XXXX-", "---------", "---------", "---------", "---------"});
-    EXPECT_EQ(Main::previousLine, 1) << "each later update clears that line once more";
     ForgetRequests();
+    main.changes = 0;
     Main::DoUpdateAll(false);
-    EXPECT_TRUE(InSequence(main.log, {"PositionFromLine(1)", "LineEndPosition(1)"}));
+    EXPECT_EQ(main.changes, 0) << "nothing is left to clear";
 }
 
 TEST_F(Styling, AWalkThatDoesNotAdvanceEndsAfterItsBudget) {

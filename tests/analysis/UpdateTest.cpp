@@ -122,7 +122,7 @@ TEST_F(Update, LinesOfOneKindKeepTheList_AnotherKindRefillsIt) {
     UpdateAt(line2 + 3);
     EXPECT_EQ(panel.Count("ClearFields"), 0);
     EXPECT_EQ(panel.Count("AddField"), 0);
-    EXPECT_THAT(panel.log, ElementsAre("ClearSelection", "SelectField(Code)", "UpdateVeld(,M)"));
+    EXPECT_THAT(panel.log, ElementsAre("SelectField(Code)", "UpdateVeld(,M)"));
 
     ForgetRequests();
     UpdateAt(line3);
@@ -156,7 +156,7 @@ TEST_F(Update, AnEmptyCrLfLineIsAnUnknownKind_AnEmptyLfLineEndsTheUpdate) {
     } cases[] = {
         {"LF", std::string(toyHeader) + "\n\n04XY1234", 13, {"ClearSelection"}, "Voorlooprecord"},
         {"CR LF", std::string(toyHeader) + "\r\n\r\n04XY1234", 14,
-         {"ClearSelection", "ClearFields", "UpdateRecord(none)"}, ""},
+         {"ClearFields", "ClearSelection", "UpdateRecord(none)"}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,12 +190,17 @@ TEST_F(Update, HeaderEditedToNothing_ResetsStylesAndPanel_LeavesTheMarks) {
 }
 
 TEST_F(Update, DocumentsWithoutAMatchingHeaderAreNotRecognised) {
-    for (const std::string text : {"", "01", "01TOY07", "01TOY0703ABC", "01 TOY0702ABC"}) {
+    const std::string cases[] = {
+        "", "01", "01TOY07", "01TOY0703ABC", "01 TOY0702ABC",
+        "01" + std::string(3, '\0') + "0702ABC",  // a read stops at a zero byte: no empty code
+    };
+    for (const std::string& text : cases) {
         SCOPED_TRACE(::testing::PrintToString(text));
-        Open(text, 0);
+        Open(text, 0, nullptr);
         Main::DoUpdateAll(false);
         EXPECT_EQ(Main::ei, nullptr);
-        EXPECT_EQ(main.styleClearAlls, 1);
+        EXPECT_EQ(main.styleClearAlls, 0) << "a document Korvex never styled keeps its colours";
+        EXPECT_EQ(main.changes, 0);
         EXPECT_EQ(panel.log.back(), "UpdateVeld(none,none)");
     }
 }
@@ -264,35 +269,24 @@ TEST_F(Update, SendsItsRequestsInOrder) {
     UpdateAt(line1 + 4);
     main.journal = panel.journal = nullptr;
 
-    const auto removeIndicators = [](std::string range) {
-        std::vector<std::string> calls{"Length()"};
-        for (int indicator = 0; indicator < 5; ++indicator) {
-            calls.push_back("SetIndicatorCurrent(" + std::to_string(indicator) + ")");
-            calls.push_back("IndicatorClearRange(" + range + ")");
-        }
-        return calls;
-    };
-    std::vector<std::string> expected = {
-        "Length()", "TextRange(2,5)", "Length()", "TextRange(5,7)", "Length()", "TextRange(7,9)",
-        "panel.ClearSelection",
-    };
-    const auto append = [&expected](const std::vector<std::string>& calls) {
-        expected.insert(expected.end(), calls.begin(), calls.end());
-    };
-    append(setupStylesRequests);
-    append({"Length()", "SetIndicatorCurrent(0)", "IndicatorClearRange(2,3)", "StartStyling(2)", "SetStyling(3,0)"});
-    append({"PositionFromLine(0)", "LineEndPosition(0)"});
-    append(removeIndicators("0,12"));
-    append({"CurLine(1024)", "panel.ClearFields"});
-    append({"CurrentPos()", "LineFromPosition(17)", "PositionFromLine(1)", "LineEndPosition(1)", "Length()",
-            "SetIndicatorCurrent(1)", "IndicatorFillRange(13,2)", "SetIndicatorCurrent(2)",
-            "IndicatorFillRange(15,2)", "SetIndicatorCurrent(3)", "IndicatorFillRange(17,4)"});
-    append({"panel.AddField", "panel.AddField", "panel.AddField", "panel.UpdateAlgemeen(TOY01,7,2,Prestatierecord)"});
-    append({"CurrentPos()", "LineFromPosition(17)", "PositionFromLine(1)", "LineEndPosition(1)"});
-    append(removeIndicators("17,4"));
-    append({"SetIndicatorCurrent(0)", "IndicatorFillRange(17,4)", "StartStyling(17)", "SetStyling(4,1)"});
-    append({"panel.SelectField(Bedrag)", "panel.UpdateVeld(NNNN,C)"});
-    EXPECT_EQ(journal, expected);
+    // What changes the document or the panel; the questions between are left out.
+    std::vector<std::string> done;
+    std::copy_if(journal.begin(), journal.end(), std::back_inserter(done), Changes);
+    EXPECT_THAT(done, ElementsAre(
+        "panel.ClearFields", "panel.AddField", "panel.AddField", "panel.AddField",
+        "panel.UpdateAlgemeen(TOY01,7,2,Prestatierecord)",
+        // The header line's colours go (its code field, under the caret, had
+        // none), the detail line gets them.
+        "SetIndicatorCurrent(1)", "IndicatorClearRange(0,2)", "SetIndicatorCurrent(1)", "IndicatorClearRange(9,3)",
+        "SetIndicatorCurrent(3)", "IndicatorClearRange(5,2)",
+        "SetIndicatorCurrent(4)", "IndicatorClearRange(7,2)",
+        "SetIndicatorCurrent(1)", "IndicatorFillRange(13,2)", "SetIndicatorCurrent(2)", "IndicatorFillRange(15,2)",
+        "SetIndicatorCurrent(3)", "IndicatorFillRange(17,4)",
+        // The field under the caret loses its colour and takes the mark from the header's field.
+        "SetIndicatorCurrent(3)", "IndicatorClearRange(17,4)",
+        "SetIndicatorCurrent(0)", "IndicatorClearRange(2,3)", "StartStyling(2)", "SetStyling(3,0)",
+        "SetIndicatorCurrent(0)", "IndicatorFillRange(17,4)", "StartStyling(17)", "SetStyling(4,1)",
+        "panel.SelectField(Bedrag)", "panel.UpdateVeld(NNNN,C)"));
 }
 
 TEST_F(Update, VersionTextDropsLeadingZeros) {

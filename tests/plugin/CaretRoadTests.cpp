@@ -162,7 +162,9 @@ TEST_F(CaretRoad, UnrecognisedDocumentResetsStylesButLeavesEarlierMarks) {
     EXPECT_EQ(Box(0, 6), "--XXX-");
 }
 
-TEST_F(CaretRoad, ANewlyActivatedDocumentStartsClean) {
+// Each document keeps its own marks; in the active one exactly one field
+// carries the active mark, whatever was left there before.
+TEST_F(CaretRoad, ASwitchOfDocumentLeavesTheOtherDocumentsMark) {
     host.SetText(Gz340Document());
     host.Caret(13);
     ASSERT_EQ(Box(0, 30), Picture(30, 11, 25));
@@ -172,15 +174,21 @@ TEST_F(CaretRoad, ANewlyActivatedDocumentStartsClean) {
     host.Sci(sci::ADDREFDOCUMENT, 0, first);
     const LRESULT second = host.Sci(sci::CREATEDOCUMENT, 0, 0);
     host.Sci(sci::SETDOCPOINTER, 0, second);
-    host.Sci(sci::RELEASEDOCUMENT, 0, second);
     host.Notify(korvex::host::nppn::BUFFERACTIVATED);
     host.SetText(Gz340Document());
-    // A mark of its own at the place of the other document's highlight.
-    host.Sci(sci::SETINDICATORCURRENT, Active);
-    host.Sci(sci::INDICATORFILLRANGE, 11, 14);
     host.Caret(3);
-    EXPECT_EQ(Box(0, 30), Picture(30, 2, 5) .replace(11, 14, std::string(14, 'X')));
+    EXPECT_EQ(Box(0, 30), Picture(30, 2, 5));
 
+    // And back: the field marked there before gives way to the caret's.
+    host.Sci(sci::ADDREFDOCUMENT, 0, second);
+    host.Sci(sci::SETDOCPOINTER, 0, first);
+    host.Notify(korvex::host::nppn::BUFFERACTIVATED);
+    host.Caret(6);
+    EXPECT_EQ(Box(0, 30), Picture(30, 5, 7));
+
+    host.Sci(sci::SETDOCPOINTER, 0, second);
+    host.Sci(sci::RELEASEDOCUMENT, 0, second);
+    EXPECT_EQ(Box(0, 30), Picture(30, 2, 5)) << "the other document kept its own";
     host.Sci(sci::SETDOCPOINTER, 0, first);
     host.Sci(sci::RELEASEDOCUMENT, 0, first);
 }

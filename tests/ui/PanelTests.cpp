@@ -27,6 +27,7 @@ public:
     Position caret = 57;
     Line caretLine = 3;
     Position lineStart = 40;
+    Position lineEnd = 58;
     std::vector<std::string> requests;
 
     Position CurrentPos() override { return Log("CurrentPos"), caret; }
@@ -39,7 +40,9 @@ public:
     void GotoPos(Position position) override { Log("GotoPos " + std::to_string(position)); }
     void GrabFocus() override { Log("GrabFocus"); }
 
-    Position LineEndPosition(Line) override { return Log("LineEndPosition"), 0; }
+    Position LineEndPosition(Line line) override {
+        return Log("LineEndPosition " + std::to_string(line)), lineEnd;
+    }
     Position Length() override { return Log("Length"), 0; }
     int CodePage() override { return Log("CodePage"), 0; }
     std::string CurLine(std::size_t) override { return Log("CurLine"), std::string(); }
@@ -48,14 +51,22 @@ public:
     void StyleSetFore(int, Colour) override { Log("StyleSetFore"); }
     void StyleSetBack(int, Colour) override { Log("StyleSetBack"); }
     void StyleSetBold(int, bool) override { Log("StyleSetBold"); }
+    Colour StyleGetFore(int) override { return Log("StyleGetFore"), 0; }
+    Colour StyleGetBack(int) override { return Log("StyleGetBack"), 0; }
+    bool StyleGetBold(int) override { return Log("StyleGetBold"), false; }
     void StartStyling(Position) override { Log("StartStyling"); }
     void SetStyling(Position, int) override { Log("SetStyling"); }
     void IndicSetStyle(int, int) override { Log("IndicSetStyle"); }
     void IndicSetFore(int, Colour) override { Log("IndicSetFore"); }
     void IndicSetAlpha(int, int) override { Log("IndicSetAlpha"); }
+    int IndicGetStyle(int) override { return Log("IndicGetStyle"), 0; }
+    Colour IndicGetFore(int) override { return Log("IndicGetFore"), 0; }
+    int IndicGetAlpha(int) override { return Log("IndicGetAlpha"), 0; }
     void SetIndicatorCurrent(int) override { Log("SetIndicatorCurrent"); }
     void IndicatorFillRange(Position, Position) override { Log("IndicatorFillRange"); }
     void IndicatorClearRange(Position, Position) override { Log("IndicatorClearRange"); }
+    int IndicatorValueAt(int, Position) override { return Log("IndicatorValueAt"), 0; }
+    Position IndicatorEnd(int, Position) override { return Log("IndicatorEnd"), 0; }
     void SetSel(Position, Position) override { Log("SetSel"); }
 
 private:
@@ -249,16 +260,17 @@ TEST_F(PanelTest, ClickOnAnEntry_MovesTheCaretToTheFirstFieldOfThatName) {
         {0, 0},
         {1, 2},
         {3, 2},  // the second "Reserve" goes to the first
-        {4, 20},
+        {4, 18},  // starts at 60, past the line's end at 58: the caret stays on the line
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "entry " << c.entry);
         views.editor.requests.clear();
         views.asked = 0;
         LeftClick(EntryCentre(c.entry));
-        // The target is line start + Start, not clipped to the line.
+        // The target is line start + Start, kept on the caret's line.
         const std::vector<std::string> expected = {"CurrentPos", "LineFromPosition 57", "PositionFromLine 3",
-                                                   "GotoPos " + std::to_string(40 + c.start), "GrabFocus"};
+                                                   "LineEndPosition 3", "GotoPos " + std::to_string(40 + c.start),
+                                                   "GrabFocus"};
         EXPECT_EQ(views.editor.requests, expected);
         EXPECT_EQ(views.asked, 1);
     }
@@ -335,8 +347,8 @@ TEST_F(PanelTest, ClickOnAFieldTheCurrentRecordLacks_EmptiesOnlyPatternAndMandat
     EXPECT_TRUE(views.editor.requests.empty());
 
     LeftClick(EntryCentre(3));  // "Reserve" is: the caret goes to other's field
-    ASSERT_EQ(views.editor.requests.size(), 5u);
-    EXPECT_EQ(views.editor.requests[3], "GotoPos 42");
+    ASSERT_EQ(views.editor.requests.size(), 6u);
+    EXPECT_EQ(views.editor.requests[4], "GotoPos 42");
 }
 
 // Reference pixels (6 x 13 font) scaled by the panel's real font.
