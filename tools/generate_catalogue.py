@@ -185,9 +185,7 @@ def parse_head(layout, key, rest, where, number):
             fail(where, "bron needs a text")
         layout.bron = rest
         return
-    values, extra = split_words(rest, 64)
-    if extra:
-        fail(where, f"too many words after {key}")
+    values = re.split(r"[ \t]+", rest) if rest else []
     if key == "codes":
         if not values:
             fail(where, "codes needs at least one message code")

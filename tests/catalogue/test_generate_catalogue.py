@@ -124,6 +124,7 @@ class Generator(unittest.TestCase):
              "control character in the name of the field"),
             ("bad standaard", changed("ZZ301", "Z301"), 2, "standaard 'Z301' is not two or three capital"),
             ("one-digit versie", changed("versie     01", "versie     1"), 3, "versie '1' is not two digits"),
+            ("two values for versie", changed("versie     01", "versie     01 02"), 3, "versie takes one value"),
             ("bad code", changed("998 999", "998 99x"), 5, "message code '99x' is not three digits"),
             ("code twice", changed("998 999", "999 999"), 5, "a message code listed twice"),
             ("codes twice", changed("bron       written", "codes      997\nbron       written"), 6,
