@@ -1,4 +1,7 @@
 // A real Vektis test file (GZ321 1.0) read through the catalogue, as the analyser reads it.
+// The file lies beside the repository, never in it: where that folder is absent, these
+// tests report themselves skipped.
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -24,6 +27,9 @@ std::vector<std::string> ReadLines(const std::string& path) {
 class SampleGZ321 : public testing::Test {
 protected:
     void SetUp() override {
+        if (!std::filesystem::is_directory(KORVEX_VEKTIS_SAMPLES))
+            GTEST_SKIP() << "Vektis' sample files are not there: " KORVEX_VEKTIS_SAMPLES
+                            " is absent (they lie beside the repository, never in it)";
         lines = ReadLines(KORVEX_VEKTIS_SAMPLES "/GZ321-basisbestand-correct.ASC");
         ASSERT_FALSE(lines.empty()) << "sample not found under " KORVEX_VEKTIS_SAMPLES;
         bericht = Berichtdefinities::FindBericht(lines[0].substr(2, 3), lines[0].substr(5, 2),
