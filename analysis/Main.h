@@ -104,6 +104,10 @@ public:
 
     static void DoubleClick(std::int64_t position, std::int64_t line, std::int32_t modifiers);
 
+    // A click on an entry of the panel's field list: the caret goes to the
+    // first field of that name on the caret's line.
+    static void FieldListClick(const Veld& entry);
+
     // Another document became active: forget definition, record and highlight.
     static void Reset() noexcept;
     // Forget how the caret line was painted: the next update paints it anew.

@@ -283,32 +283,11 @@ void KorvexForm::OnListButtonUp(POINT point) {
 }
 
 void KorvexForm::listBox1_Click(int index) {
-    if (!Main::regel) {
-        UpdateAlgemeen(std::nullopt, std::nullopt, std::nullopt);
-        UpdateVeld(std::nullopt, std::nullopt);
-        return;
-    }
     const LRESULT data = ::SendMessageW(listBox1, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
     const auto* entry = reinterpret_cast<const Veld*>(data);
     if (data == LB_ERR || !entry)
         return;
-    // By the name the entry shows: of two fields with one name, the first.
-    const Veld* veld = Main::regel->FindVeldByNaam(entry->ToString());
-    if (!veld) {
-        UpdateVeld(std::nullopt, std::nullopt);
-        return;
-    }
-    if (!Main::views)
-        return;
-    Editor& editor = Main::views->Current();
-    const Position caret = editor.CurrentPos();
-    const Line line = editor.LineFromPosition(caret);
-    const Position lineStart = editor.PositionFromLine(line);
-    const Position lineEnd = editor.LineEndPosition(line);
-    // On a line shorter than the field's start the caret goes to the line's
-    // end: past it, it would land on a later line or beyond the document.
-    editor.GotoPos(std::min<Position>(lineStart + veld->Start, std::max(lineStart, lineEnd)));
-    editor.GrabFocus();
+    Main::FieldListClick(*entry);
 }
 
 }  // namespace korvex::ui

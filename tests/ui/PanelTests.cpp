@@ -124,11 +124,13 @@ protected:
         for (const Veld& veld : record.Velden)
             form.AddField(veld);
         Main::views = &views;
+        Main::form = &form;
         Main::regel = &record;
         uitest::Pump();
     }
     void TearDown() override {
         Main::views = nullptr;
+        Main::form = nullptr;
         Main::regel = nullptr;
         form.Close();
     }

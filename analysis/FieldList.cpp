@@ -1,0 +1,32 @@
+#include <algorithm>
+
+#include "analysis/Main.h"
+
+namespace korvex {
+
+void Main::FieldListClick(const Veld& entry) {
+    if (!regel) {
+        form->UpdateAlgemeen(std::nullopt, std::nullopt, std::nullopt);
+        form->UpdateVeld(std::nullopt, std::nullopt);
+        return;
+    }
+    // By the name the entry shows: of two fields with one name, the first.
+    const Veld* veld = regel->FindVeldByNaam(entry.ToString());
+    if (!veld) {
+        form->UpdateVeld(std::nullopt, std::nullopt);
+        return;
+    }
+    if (!views)
+        return;
+    Editor& editor = views->Current();
+    const Position caret = editor.CurrentPos();
+    const Line line = editor.LineFromPosition(caret);
+    const Position lineStart = editor.PositionFromLine(line);
+    const Position lineEnd = editor.LineEndPosition(line);
+    // On a line shorter than the field's start the caret goes to the line's
+    // end: past it, it would land on a later line or beyond the document.
+    editor.GotoPos(std::min<Position>(lineStart + veld->Start, std::max(lineStart, lineEnd)));
+    editor.GrabFocus();
+}
+
+}  // namespace korvex
