@@ -26,10 +26,13 @@ void Main::DoUpdateAll(bool charAdded) {
         const std::string code = getCodeKorvex();
         const std::string versie = GetVersie();
         const std::string subversie = GetSubversie();
-        if (!ei || !ei->Matches(code, versie, subversie)) {
+        // A newly installed set of user layouts may have freed ei: look it up again.
+        if (!ei || eiGeneration != Berichtdefinities::Generation() ||
+            !ei->Matches(code, versie, subversie)) {
             regelStart.reset();
             regel = nullptr;
             ei = Berichtdefinities::FindBericht(code, versie, subversie);
+            eiGeneration = Berichtdefinities::Generation();
         }
     }
 
