@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -200,6 +202,15 @@ private:
     std::optional<std::int64_t> Number(std::string_view column, std::string_view word);
     [[nodiscard]] RecordBuild* Current() noexcept { return records.empty() ? nullptr : &records.back(); }
 
+    // A line of the current record went unread: it may have been a field, so the
+    // next one's place cannot be checked.
+    void Skipped() noexcept {
+        if (RecordBuild* record = Current()) {
+            record->linesSkipped = true;
+            record->expectedStart.reset();
+        }
+    }
+
     std::string_view text_;
     std::int32_t line_ = 0;
     bool stopped_ = false;
@@ -253,14 +264,12 @@ void Reader::Line(std::string_view line) {
     if (line.size() > LayoutMaxLineBytes) {
         Add(K::LineTooLong, {}, {}, static_cast<std::int64_t>(line.size()),
             static_cast<std::int64_t>(LayoutMaxLineBytes));
-        if (RecordBuild* record = Current())
-            record->linesSkipped = true, record->expectedStart.reset();
+        Skipped();
         return;
     }
     if (const auto bad = CheckBytes(line)) {
         Add(bad->kind, {}, {}, bad->column, bad->code);
-        if (RecordBuild* record = Current())
-            record->linesSkipped = true, record->expectedStart.reset();
+        Skipped();
         return;
     }
     const std::string_view trimmed = Trim(line);
