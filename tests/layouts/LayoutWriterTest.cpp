@@ -90,10 +90,13 @@ TEST(LayoutWriter, WritesTheDocumentedFormAndItsSources) {
 }
 
 // Texts a sheet may give that the file cannot hold as they are: quoted where a blank
-// or quotes stand at the ends, blanked where they hold control characters.
+// or quotes stand at the ends, blanked where they hold control characters; and a name
+// so long that its line, padded, would be too long to read back.
 TEST(LayoutWriter, WritesAwkwardNamesSoThatTheyReadBack) {
+    const std::string longName(LayoutMaxLineBytes - 30, 'x');
     const std::string_view awkward[] = {" leading", "trailing\t", "\"quoted\"", "\"", "\"half",
-                                        "in \"the\" middle", "# not a comment", "Cli\xC3\xAB" "nt"};
+                                        "in \"the\" middle", "# not a comment", "Cli\xC3\xAB" "nt",
+                                        longName};
     LayoutBericht bericht("awkward");
     bericht.Standaard = "ZZ301";
     bericht.Versie = "01";
