@@ -65,6 +65,7 @@ public:
     // whenever pluginEnabled is true.
     static inline Panel* form = nullptr;
     static inline const Bericht* ei = nullptr;          // matched the header last
+    static inline std::uint64_t eiGeneration = 0;       // the registry's generation ei is of
     static inline std::optional<std::string> regelStart;  // kind regel was looked up for
     static inline const Regel* regel = nullptr;         // a record of ei; Kenmerk == regelStart
     // Both present or both absent: what the last update highlighted.

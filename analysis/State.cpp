@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "catalogue/Berichtdefinities.h"
+
 namespace korvex {
 
 void Main::Reset() noexcept {
     ei = nullptr;
+    eiGeneration = Berichtdefinities::Generation();
     regel = nullptr;
     regelStart.reset();
     previousStart.reset();

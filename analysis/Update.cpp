@@ -147,10 +147,15 @@ void Main::DoUpdateAll(bool charAdded) {
         const std::string subversie = GetSubversie();
         const bool complete =
             code.size() == codeWidth && versie.size() == versieWidth && subversie.size() == versieWidth;
-        if (!ei || !complete || !ei->Matches(code, versie, subversie)) {
+        // A newly installed set of user layouts may have freed ei: look it up again.
+        if (!ei || eiGeneration != Berichtdefinities::Generation() || !complete ||
+            !ei->Matches(code, versie, subversie)) {
             regelStart.reset();
             regel = nullptr;
             ei = complete ? Berichtdefinities::FindBericht(code, versie, subversie) : nullptr;
+            if (eiGeneration != Berichtdefinities::Generation())
+                ForgetPainted();  // it names records and fields of the set that went
+            eiGeneration = Berichtdefinities::Generation();
         }
     }
 

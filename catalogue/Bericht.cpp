@@ -38,4 +38,14 @@ const Regel* Bericht::FindRegel(std::string_view kenmerk) const noexcept {
     return nullptr;
 }
 
+std::string Bericht::Klasse() const {
+    std::string klasse;
+    klasse.reserve(Standaard.size() + 1 + Versie.size() + Subversie.size());
+    klasse += Standaard;
+    klasse += 'V';
+    klasse += Versie;
+    klasse += Subversie;
+    return klasse;
+}
+
 }  // namespace korvex

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     [[nodiscard]] bool Matches(std::string_view code, std::string_view versie,
                                std::string_view subversie) const noexcept;
     [[nodiscard]] const Regel* FindRegel(std::string_view kenmerk) const noexcept;
+    // The name of its class, which the registry tells definitions apart by:
+    // Standaard "V" Versie Subversie ("ZH308V0702").
+    [[nodiscard]] std::string Klasse() const;
 
 protected:
     Bericht() = default;

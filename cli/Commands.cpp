@@ -63,13 +63,13 @@ ExitCode PrintCatalogue(std::span<const std::string_view> args, std::ostream& ou
         err << usage;
         return ExitCode::Usage;
     }
-    const auto& standaarden = Berichtdefinities::Standaarden();
+    const std::span<const Bericht* const> standaarden = Berichtdefinities::Standaarden();
     if (args.empty()) {
-        for (const auto& bericht : standaarden)
+        for (const Bericht* bericht : standaarden)
             PrintDefinition(*bericht, out);
         return Finish(out, err);
     }
-    for (const auto& bericht : standaarden)
+    for (const Bericht* bericht : standaarden)
         if (ClassName(*bericht) == args[0]) {
             PrintDefinition(*bericht, out);
             return Finish(out, err);

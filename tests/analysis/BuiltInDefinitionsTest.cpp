@@ -146,5 +146,49 @@ TEST_F(BuiltIn, RecognisedAgainAfterTheHeaderWasBroken) {
     EXPECT_THAT(panel.fields, SizeIs(20));
 }
 
+// A user's GZ340 01.00 with a header of its own.
+class UserGz340 final : public Bericht {
+public:
+    UserGz340() {
+        Standaard = "GZ340";
+        Versie = "01";
+        Subversie = "00";
+        Codes = {"249"};
+        Regels = {{"01", "Eigen voorlooprecord",
+                   {{"Kenmerk Record", 2, 0, 2, "", "M"},
+                    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M"},
+                    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M"},
+                    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C"},
+                    {"Eigen veld", 161, 9, 170, "", "O"}}}};
+    }
+};
+
+// Installing user layouts frees the previous ones: a definition remembered from
+// before is looked up again, never used.
+TEST_F(BuiltIn, DefinitionsInstalledMeanwhileAreTakenUp) {
+    const Bericht* gz340 = Berichtdefinities::FindBericht("249", "01", "00");
+    ASSERT_NE(gz340, nullptr);
+    Open(Line("012490100", 170), 0, nullptr);
+    UpdateAt(3);
+    EXPECT_EQ(Main::ei, gz340);
+
+    std::vector<std::unique_ptr<const Bericht>> set;
+    set.push_back(std::make_unique<UserGz340>());
+    const Bericht* user = set.front().get();
+    Berichtdefinities::Install(std::move(set));
+    UpdateAt(12);
+    EXPECT_EQ(Main::ei, user);
+    EXPECT_EQ(panel.record, "Eigen voorlooprecord");
+    EXPECT_THAT(panel.fields, SizeIs(5));
+    ASSERT_NE(panel.selected, nullptr);
+    EXPECT_EQ(panel.selected->Naam, "Eigen veld");
+
+    Berichtdefinities::Install({});  // frees the user's definition that ei points to
+    UpdateAt(3);
+    EXPECT_EQ(Main::ei, gz340);
+    EXPECT_EQ(panel.record, "Voorlooprecord");
+    EXPECT_THAT(panel.fields, SizeIs(8));
+}
+
 }  // namespace
 }  // namespace korvex::testing

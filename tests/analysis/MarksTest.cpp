@@ -122,7 +122,7 @@ TEST_F(Marks, AHeaderOfZeroBytesMatchesNoDefinitionWithAnEmptyCode) {
     // QV301 01.00 lists an empty code: a read that stops at a zero byte
     // must not turn into that empty code.
     const std::string zeros(3, '\0');
-    for (const std::string text : {"01" + zeros + "0100", "01" + zeros + zeros + "\n01"}) {
+    for (const std::string& text : {"01" + zeros + "0100", "01" + zeros + zeros + "\n01"}) {
         SCOPED_TRACE(::testing::PrintToString(text));
         Open(text, 0, nullptr);
         Main::DoUpdateAll(false);

@@ -25,9 +25,9 @@ std::string ClassName(const Bericht& bericht) {
 }
 
 const Bericht* Find(std::string_view klasse) {
-    for (const auto& bericht : Berichtdefinities::Standaarden())
+    for (const Bericht* bericht : Berichtdefinities::Standaarden())
         if (ClassName(*bericht) == klasse)
-            return bericht.get();
+            return bericht;
     return nullptr;
 }
 
@@ -78,7 +78,7 @@ TEST(CatalogueTable, TranscriptionHoldsTheTableTotals) {
 }
 
 TEST(CatalogueTable, EveryDefinitionMatchesItsRow) {
-    const auto& standaarden = Berichtdefinities::Standaarden();
+    const auto standaarden = Berichtdefinities::Standaarden();
     ASSERT_EQ(standaarden.size(), rows.size());
     std::map<std::string_view, std::string_view> filledIn;
     for (const auto& f : testdata::filledInCodes)
@@ -139,7 +139,7 @@ TEST(CatalogueTable, PartialListNamesOnlyRealRecords) {
 
 // Every record of every definition, as the analyser relies on it.
 TEST(CatalogueInvariants, RecordsAreContiguousAndStartWithTheirKind) {
-    for (const auto& bericht : Berichtdefinities::Standaarden()) {
+    for (const Bericht* bericht : Berichtdefinities::Standaarden()) {
         const std::string klasse = ClassName(*bericht);
         for (const Regel& regel : bericht->Regels) {
             SCOPED_TRACE(klasse + " record " + std::string(regel.Kenmerk));
@@ -175,7 +175,7 @@ TEST(CatalogueInvariants, RecordsAreContiguousAndStartWithTheirKind) {
 }
 
 TEST(CatalogueInvariants, KindsAreUniqueAscendingWithAHeader) {
-    for (const auto& bericht : Berichtdefinities::Standaarden()) {
+    for (const Bericht* bericht : Berichtdefinities::Standaarden()) {
         SCOPED_TRACE(ClassName(*bericht));
         ASSERT_FALSE(bericht->Regels.empty());
         EXPECT_EQ(bericht->Regels.front().Kenmerk, "01");
@@ -191,7 +191,7 @@ TEST(CatalogueInvariants, KindsAreUniqueAscendingWithAHeader) {
 
 TEST(CatalogueInvariants, HeaderValuesLieAtTheSamePlacesEverywhere) {
     const std::pair<int, int> prefix[] = {{0, 2}, {2, 5}, {5, 7}, {7, 9}};
-    for (const auto& bericht : Berichtdefinities::Standaarden()) {
+    for (const Bericht* bericht : Berichtdefinities::Standaarden()) {
         SCOPED_TRACE(ClassName(*bericht));
         const Regel* header = bericht->FindRegel("01");
         ASSERT_NE(header, nullptr);
@@ -212,7 +212,7 @@ TEST(CatalogueInvariants, PatternsAndLettersComeFromTheVocabulary) {
     };
     const std::set<std::string_view> unpublished(testdata::lettersUnpublished.begin(),
                                                  testdata::lettersUnpublished.end());
-    for (const auto& bericht : Berichtdefinities::Standaarden()) {
+    for (const Bericht* bericht : Berichtdefinities::Standaarden()) {
         const std::string klasse = ClassName(*bericht);
         for (const Regel& regel : bericht->Regels) {
             for (const Veld& veld : regel.Velden) {
@@ -243,7 +243,7 @@ TEST(CatalogueInvariants, PatternsAndLettersComeFromTheVocabulary) {
 }
 
 TEST(Registry, HoldsTheDefinitionsInClassNameOrder) {
-    const auto& standaarden = Berichtdefinities::Standaarden();
+    const auto standaarden = Berichtdefinities::Standaarden();
     ASSERT_EQ(standaarden.size(), 103u);
     EXPECT_EQ(ClassName(*standaarden[0]), "AP304V0702");
     EXPECT_EQ(ClassName(*standaarden[54]), "QD301V0100");
@@ -254,15 +254,13 @@ TEST(Registry, HoldsTheDefinitionsInClassNameOrder) {
 }
 
 TEST(Registry, IsBuiltOnceAndHandsOutTheSameObjects) {
-    const auto& first = Berichtdefinities::Standaarden();
-    std::vector<const Bericht*> before;
-    for (const auto& bericht : first)
-        before.push_back(bericht.get());
-    const auto& second = Berichtdefinities::Standaarden();
-    EXPECT_EQ(&first, &second);
+    const auto first = Berichtdefinities::Standaarden();
+    const std::vector<const Bericht*> before(first.begin(), first.end());
+    const auto second = Berichtdefinities::Standaarden();
+    EXPECT_EQ(first.data(), second.data());
     ASSERT_EQ(second.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ(second[i].get(), before[i]);
+        EXPECT_EQ(second[i], before[i]);
     EXPECT_EQ(Berichtdefinities::FindBericht("249", "01", "00"), before[24]);
 }
 
@@ -318,7 +316,7 @@ TEST(FindBericht, AnswersHeaderTriplesByFirstMatch) {
 
 TEST(FindBericht, NoTwoDefinitionsShareAThreeDigitTriple) {
     std::map<std::tuple<std::string_view, std::string_view, std::string_view>, std::string> seen;
-    for (const auto& bericht : Berichtdefinities::Standaarden())
+    for (const Bericht* bericht : Berichtdefinities::Standaarden())
         for (std::string_view code : bericht->Codes) {
             if (code.size() != 3)
                 continue;
@@ -333,7 +331,7 @@ TEST(FindRegel, FindsRecordKindsExactly) {
     EXPECT_EQ(Find("GZ340V0100")->FindRegel("98"), nullptr);
     EXPECT_EQ(Find("JW306V0304")->FindRegel("98"), nullptr);
     EXPECT_EQ(Record("JW306V0304", "27").Naam, "Zorgzwaartepakketrecord (geleverd)");
-    for (const auto& bericht : Berichtdefinities::Standaarden()) {
+    for (const Bericht* bericht : Berichtdefinities::Standaarden()) {
         EXPECT_EQ(bericht->FindRegel("1 "), nullptr) << ClassName(*bericht);
         EXPECT_EQ(bericht->FindRegel("1"), nullptr) << ClassName(*bericht);
     }

@@ -1,0 +1,204 @@
+#include "LayoutFault.h"
+
+#include <string_view>
+
+namespace korvex {
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+    std::string quoted = "'";
+    quoted += text;
+    quoted += '\'';
+    return quoted;
+}
+
+std::string N(std::int64_t number) { return std::to_string(number); }
+
+std::string Hex(std::int64_t code) {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::string text = "0x";
+    text += digits[(code >> 4) & 0xF];
+    text += digits[code & 0xF];
+    return text;
+}
+
+std::string_view HeaderFieldName(std::int64_t number, Language language) {
+    const bool nl = language == Language::Dutch;
+    switch (number) {
+    case 2: return nl ? "de berichtcode" : "the message code";
+    case 3: return nl ? "het versienummer" : "the version";
+    default: return nl ? "het subversienummer" : "the subversion";
+    }
+}
+
+std::string HeaderFieldPlace(std::int64_t number) {
+    switch (number) {
+    case 2: return "3-5";
+    case 3: return "6-7";
+    default: return "8-9";
+    }
+}
+
+std::string Dutch(const LayoutFault& f) {
+    using K = LayoutFaultKind;
+    switch (f.kind) {
+    case K::FileTooLarge:
+        return "het bestand is " + N(f.value) + " bytes groot; ten hoogste " + N(f.expected) +
+               " is toegestaan";
+    case K::Unreadable: return "het bestand kan niet worden gelezen";
+    case K::DuplicateClass:
+        return f.subject + " staat al in " + f.word + "; dit bestand wordt niet gebruikt";
+    case K::NoRecords: return "het bestand bevat geen records";
+    case K::NoHeaderRecord: return "het voorlooprecord 01 ontbreekt";
+    case K::TooManyFaults:
+        return "meer dan " + N(f.value) + " fouten; de rest is niet gecontroleerd";
+    case K::LineTooLong:
+        return "de regel is " + N(f.value) + " bytes lang; ten hoogste " + N(f.expected) +
+               " is toegestaan";
+    case K::InvalidUtf8: return "ongeldige UTF-8 bij byte " + N(f.value) + " van de regel";
+    case K::NulByte: return "een NUL-byte bij byte " + N(f.value) + " van de regel";
+    case K::ControlCharacter:
+        return "stuurteken " + Hex(f.expected) + " bij byte " + N(f.value) + " van de regel";
+    case K::UnknownKeyword: return "onbekend sleutelwoord " + Quoted(f.word);
+    case K::RepeatedKeyword:
+        return Quoted(f.subject) + " staat er al (op regel " + N(f.value) + ")";
+    case K::MisplacedKeyword:
+        return f.subject == "bron"
+                   ? "'bron' hoort direct na de recordregel, vóór de velden"
+                   : Quoted(f.subject) + " hoort in de kop, vóór het eerste record";
+    case K::FieldOutsideRecord: return "een veld vóór de eerste 'record'-regel";
+    case K::MissingKeyword: return "de kop mist " + Quoted(f.subject);
+    case K::MissingValue:
+        return f.subject == "record" ? "'record' mist het recordkenmerk en de naam"
+                                     : Quoted(f.subject) + " mist een waarde";
+    case K::ExtraValue:
+        return Quoted(f.subject) + " heeft één waarde; " + Quoted(f.word) + " is er een te veel";
+    case K::BadStandaard:
+        return "standaard " + Quoted(f.word) +
+               " is niet twee of drie hoofdletters gevolgd door drie cijfers";
+    case K::BadVersie: return f.subject + " " + Quoted(f.word) + " is niet twee cijfers";
+    case K::BadCode: return "code " + Quoted(f.word) + " is niet drie cijfers of \"\"";
+    case K::BadKenmerk: return "recordkenmerk " + Quoted(f.word) + " is niet twee cijfers";
+    case K::RepeatedKenmerk:
+        return "record " + f.subject + " komt al voor (op regel " + N(f.value) + ")";
+    case K::TooManyRecords: return "meer dan " + N(f.expected) + " records";
+    case K::EmptyRecord: return "record " + f.subject + " heeft geen velden";
+    case K::TooManyFields:
+        return "record " + f.subject + " heeft meer dan " + N(f.expected) + " velden";
+    case K::EmptyName:
+        return f.subject == "record" ? "het record heeft geen naam" : "het veld heeft geen naam";
+    case K::MissingColumns:
+        return "een veldregel heeft 7 kolommen (start eind lengte type patroon verplicht naam); "
+               "deze heeft er " + N(f.value);
+    case K::BadNumber: return f.subject + " " + Quoted(f.word) + " is geen getal";
+    case K::NumberOutOfRange:
+        return f.subject + " " + f.word + " ligt niet tussen 1 en " + N(f.expected);
+    case K::BadType: return "type " + Quoted(f.word) + " is niet N, AN of -";
+    case K::BadVerplicht: return "verplicht " + Quoted(f.word) + " is niet één hoofdletter of -";
+    case K::StartGap:
+        return "veld begint op " + N(f.value) + ", verwacht " + N(f.expected) +
+               (f.extra == 0 ? std::string(" (het eerste veld van een record)")
+                             : " (het vorige veld eindigt op " + N(f.extra) + ")");
+    case K::EindMismatch:
+        return "veld eindigt op " + N(f.value) + ", verwacht " + N(f.expected) +
+               " (start + lengte - 1)";
+    case K::KindFieldWidth:
+        return "het eerste veld is het recordkenmerk en is 2 breed, niet " + N(f.value);
+    case K::HeaderTooFewFields:
+        return "het voorlooprecord heeft ten minste 4 velden (recordkenmerk, berichtcode, "
+               "versie, subversie); het heeft er " + N(f.value);
+    case K::HeaderField:
+        return std::string(HeaderFieldName(f.value, Language::Dutch)) + " staat in het voorlooprecord op " +
+               HeaderFieldPlace(f.value) + ", niet op " + N(f.expected) + "-" + N(f.extra);
+    }
+    return "onbekende fout";
+}
+
+std::string English(const LayoutFault& f) {
+    using K = LayoutFaultKind;
+    switch (f.kind) {
+    case K::FileTooLarge:
+        return "the file is " + N(f.value) + " bytes; at most " + N(f.expected) + " are allowed";
+    case K::Unreadable: return "the file cannot be read";
+    case K::DuplicateClass:
+        return f.subject + " is already given by " + f.word + "; this file is not used";
+    case K::NoRecords: return "the file has no records";
+    case K::NoHeaderRecord: return "the header record 01 is missing";
+    case K::TooManyFaults: return "more than " + N(f.value) + " faults; the rest is not checked";
+    case K::LineTooLong:
+        return "the line is " + N(f.value) + " bytes; at most " + N(f.expected) + " are allowed";
+    case K::InvalidUtf8: return "invalid UTF-8 at byte " + N(f.value) + " of the line";
+    case K::NulByte: return "a NUL byte at byte " + N(f.value) + " of the line";
+    case K::ControlCharacter:
+        return "control character " + Hex(f.expected) + " at byte " + N(f.value) + " of the line";
+    case K::UnknownKeyword: return "unknown keyword " + Quoted(f.word);
+    case K::RepeatedKeyword:
+        return Quoted(f.subject) + " is given again (first on line " + N(f.value) + ")";
+    case K::MisplacedKeyword:
+        return f.subject == "bron"
+                   ? "'bron' belongs right after the record line, before the fields"
+                   : Quoted(f.subject) + " belongs in the head, before the first record";
+    case K::FieldOutsideRecord: return "a field before the first 'record' line";
+    case K::MissingKeyword: return "the head has no " + Quoted(f.subject);
+    case K::MissingValue:
+        return f.subject == "record" ? "'record' needs a record kind and a name"
+                                     : Quoted(f.subject) + " needs a value";
+    case K::ExtraValue:
+        return Quoted(f.subject) + " takes one value; " + Quoted(f.word) + " is one too many";
+    case K::BadStandaard:
+        return "standard " + Quoted(f.word) +
+               " is not two or three capital letters followed by three digits";
+    case K::BadVersie: return f.subject + " " + Quoted(f.word) + " is not two digits";
+    case K::BadCode: return "code " + Quoted(f.word) + " is not three digits or \"\"";
+    case K::BadKenmerk: return "record kind " + Quoted(f.word) + " is not two digits";
+    case K::RepeatedKenmerk:
+        return "record " + f.subject + " is given again (first on line " + N(f.value) + ")";
+    case K::TooManyRecords: return "more than " + N(f.expected) + " records";
+    case K::EmptyRecord: return "record " + f.subject + " has no fields";
+    case K::TooManyFields:
+        return "record " + f.subject + " has more than " + N(f.expected) + " fields";
+    case K::EmptyName:
+        return f.subject == "record" ? "the record has no name" : "the field has no name";
+    case K::MissingColumns:
+        return "a field line has 7 columns (start eind lengte type patroon verplicht naam); "
+               "this one has " + N(f.value);
+    case K::BadNumber: return f.subject + " " + Quoted(f.word) + " is not a number";
+    case K::NumberOutOfRange:
+        return f.subject + " " + f.word + " is not between 1 and " + N(f.expected);
+    case K::BadType: return "type " + Quoted(f.word) + " is not N, AN or -";
+    case K::BadVerplicht: return "verplicht " + Quoted(f.word) + " is not one capital letter or -";
+    case K::StartGap:
+        return "field starts at " + N(f.value) + ", expected " + N(f.expected) +
+               (f.extra == 0 ? std::string(" (the first field of a record)")
+                             : " (the previous field ends at " + N(f.extra) + ")");
+    case K::EindMismatch:
+        return "field ends at " + N(f.value) + ", expected " + N(f.expected) +
+               " (start + lengte - 1)";
+    case K::KindFieldWidth:
+        return "the first field is the record kind and is 2 wide, not " + N(f.value);
+    case K::HeaderTooFewFields:
+        return "the header record needs at least 4 fields (record kind, message code, version, "
+               "subversion); it has " + N(f.value);
+    case K::HeaderField:
+        return std::string(HeaderFieldName(f.value, Language::English)) + " lies at " +
+               HeaderFieldPlace(f.value) + " in the header record, not at " + N(f.expected) + "-" +
+               N(f.extra);
+    }
+    return "unknown fault";
+}
+
+}  // namespace
+
+std::string Message(const LayoutFault& fault, Language language) {
+    return language == Language::Dutch ? Dutch(fault) : English(fault);
+}
+
+std::string Describe(const LayoutFault& fault, Language language) {
+    if (fault.line <= 0)
+        return Message(fault, language);
+    return (language == Language::Dutch ? "regel " : "line ") + std::to_string(fault.line) + ": " +
+           Message(fault, language);
+}
+
+}  // namespace korvex
