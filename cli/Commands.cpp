@@ -111,7 +111,9 @@ ExitCode Run(std::span<const std::string_view> args, std::ostream& out, std::ost
     CLI::App korvex{std::string(description), "korvex"};
     korvex.set_version_flag("--version", "korvex " KORVEX_VERSION, "Print the version and exit");
     korvex.require_subcommand(1);
-    korvex.footer("Run 'korvex help COMMAND' or 'korvex COMMAND --help' for the help of one command.");
+    korvex.footer(
+        "Run 'korvex help COMMAND' or 'korvex COMMAND --help' for the help of one command.\n"
+        "Exit status: 0 done, 2 bad usage, 3 no such definition, 4 the output could not be written.");
 
     std::vector<Subcommand> subcommands;
     for (const AddSubcommand add : subcommandTable)

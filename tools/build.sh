@@ -26,4 +26,4 @@ rm -rf dist
 mkdir dist
 cp build/win64/bin/Korvex.dll build/win64/bin/korvex.exe build/win64/dist/* dist/
 cp build/native/cli/korvex dist/
-echo "Results in dist/: $(cd dist && ls | tr '\n' ' ')"
+echo "Results in dist/: $(cd dist && echo *)"
