@@ -28,34 +28,35 @@ def skip_reason(case):
 
 def main(runs):
     totals = {"passed": 0, "failed": 0, "skipped": 0}
-    lines, ok = [], True
+    ok = True
     for run in runs:
         label, path = run.split("=", 1)
         try:
-            cases = ElementTree.parse(path).getroot().iter("testcase")
+            cases = list(ElementTree.parse(path).getroot().iter("testcase"))
         except (OSError, ElementTree.ParseError) as error:
-            lines.append(f"{label}: no results ({error})")
+            print(f"{label}: no results ({error})")
             ok = False
             continue
         counts = {"passed": 0, "failed": 0, "skipped": 0}
+        notes = []
         for case in cases:
             status = case.get("status")
             if status == "run":
                 counts["passed"] += 1
             elif status in ("notrun", "disabled"):
                 counts["skipped"] += 1
-                lines.append(f"  skipped: {case.get('name')}: {skip_reason(case)}")
+                notes.append(f"  skipped: {case.get('name')}: {skip_reason(case)}")
             else:
                 counts["failed"] += 1
-                lines.append(f"  FAILED: {case.get('name')}")
-        if sum(counts.values()) == 0:
-            lines.append(f"{label}: no test ran")
+                notes.append(f"  FAILED: {case.get('name')}")
+        if not cases:
+            notes.append("  no test ran")
             ok = False
         print(f"{label}: {counts['passed']} passed, {counts['failed']} failed, {counts['skipped']} skipped")
+        for note in notes:
+            print(note)
         for key in totals:
             totals[key] += counts[key]
-    for line in lines:
-        print(line)
     print(f"Total: {totals['passed']} passed, {totals['failed']} failed, {totals['skipped']} skipped")
     return 0 if ok and totals["failed"] == 0 else 1
 
