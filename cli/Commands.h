@@ -1,4 +1,4 @@
-// The korvex tool's subcommands, callable without a process so that tests can drive them.
+// The korvex tool's command line, callable without a process so that tests can drive it.
 #pragma once
 
 #include <ostream>
@@ -9,14 +9,10 @@
 
 namespace korvex::cli {
 
-// Runs the command line (without the program name): dispatches on the first argument.
+// Runs the command line (without the program name). Help and version go to
+// out with ExitCode::Ok; bad usage goes to err with ExitCode::Usage. The
+// commands and their outputs are described in their help (`korvex help`).
 [[nodiscard]] ExitCode Run(std::span<const std::string_view> args, std::ostream& out,
                            std::ostream& err);
-
-// `catalogue [CLASS]`: one tab-separated row per field, in registry, record and field
-// order: class, codes (comma-separated), kenmerk, record name, field name, length,
-// start, end, patroon, verplicht. Texts as stored (UTF-8, trailing blanks kept).
-[[nodiscard]] ExitCode PrintCatalogue(std::span<const std::string_view> args, std::ostream& out,
-                                      std::ostream& err);
 
 }  // namespace korvex::cli

@@ -1,29 +1,29 @@
 #!/usr/bin/env bash
-# Builds the plug-in (dist/Korvex.dll, its zip and checksum) and the native
-# core with the korvex tool (dist/korvex).
+# Builds the plug-in and the korvex tool for Windows and the native core with
+# the korvex tool, and gathers the results in dist/: Korvex.dll, its zip with
+# the SHA-256 and the host's plug-in-list entry, korvex.exe and its zip, and
+# the native korvex. One line per step; full logs in build/logs/.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+source "$root/tools/steps.sh"
 # tools/test.sh sets KORVEX_TESTS=1: the tests come with their own needs (Wine,
 # the Scintilla DLL), which the plug-in alone does not have.
 if [ "${KORVEX_TESTS:-0}" = 1 ]; then needs=test testing=ON; else needs=build testing=OFF; fi
 "$root/tools/prerequisites.sh" "$needs"
 
 jobs=$(nproc)
-cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$testing >/dev/null
-cmake --build build/native -j"$jobs"
-cmake -S . -B build/win64 -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$testing \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-      -DKORVEX_SCINTILLA_DLL="$root/build/scintilla/Scintilla.dll" >/dev/null
-cmake --build build/win64 -j"$jobs"
+build_tree() {  # BUILD_DIR CONFIGURE_OPTION...
+    cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$testing "${@:2}" && cmake --build "$1" -j"$jobs"
+}
+windows_options=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake")
+[ "$testing" = OFF ] || windows_options+=(-DKORVEX_SCINTILLA_DLL="$root/build/scintilla/Scintilla.dll")
+run_step "Native build (build/native)" native-build build_tree build/native
+run_step "Windows build (build/win64)" win64-build build_tree build/win64 "${windows_options[@]}"
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/win64/CMakeCache.txt)
-mkdir -p dist
-cp build/win64/bin/Korvex.dll dist/Korvex.dll
-cp build/native/cli/korvex dist/korvex
-zip_name="Korvex-$version-x64.zip"
-rm -f "dist/$zip_name"
-(cd dist && cmake -E tar cf "$zip_name" --format=zip Korvex.dll)
-(cd dist && sha256sum "$zip_name" > "$zip_name.sha256")
-echo "Built dist/Korvex.dll and dist/$zip_name"
+rm -rf dist
+mkdir dist
+cp build/win64/bin/Korvex.dll build/win64/bin/korvex.exe build/win64/dist/* dist/
+cp build/native/cli/korvex dist/
+echo "Results in dist/: $(cd dist && echo *)"

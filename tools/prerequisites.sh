@@ -7,8 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 what=${1:-build}
 
-build_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
-test_packages=(python3 googletest libbenchmark-dev wine wine64 xvfb xauth dpkg-dev)
+build_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libcli11-dev python3)
+test_packages=(googletest libbenchmark-dev nlohmann-json3-dev wine wine64 xvfb xauth dpkg-dev)
 
 missing=()
 wanted=("${build_packages[@]}")
@@ -16,11 +16,15 @@ wanted=("${build_packages[@]}")
 for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
+log="$root/build/logs/prerequisites.log"
+mkdir -p "$(dirname "$log")"
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1 ||
+        { tail -n 20 "$log" >&2; echo "Failed: installing ${missing[*]}; full log: build/logs/prerequisites.log" >&2; exit 1; }
+else
+    echo "Prerequisites ($what): all installed"
 fi
 
 [ "$what" = test ] || exit 0
@@ -39,7 +43,7 @@ if ! apt-get source --print-uris scite >/dev/null 2>&1; then
     elif [ -f /etc/apt/sources.list ]; then
         sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list > /etc/apt/sources.list.d/korvex-deb-src.list
     fi
-    apt-get update -qq
+    apt-get update -qq >>"$log" 2>&1
 fi
 
 work="$sci_dir/src"
@@ -61,6 +65,6 @@ echo "Building Scintilla.dll"
 triple=x86_64-w64-mingw32
 make -C "$sci_src" -j"$(nproc)" CXX=$triple-g++-posix AR=$triple-ar RANLIB=$triple-ranlib \
      WINDRES=$triple-windres ../bin/Scintilla.dll >"$sci_dir/build.log" 2>&1 ||
-    { tail -n 30 "$sci_dir/build.log" >&2; exit 1; }
+    { tail -n 30 "$sci_dir/build.log" >&2; echo "Failed: building Scintilla.dll; full log: build/scintilla/build.log" >&2; exit 1; }
 cp "$sci_src/../bin/Scintilla.dll" "$sci_dll"
 rm -rf "$work"

@@ -1,0 +1,212 @@
+// The korvex tool's command line, driven without a process.
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/Commands.h"
+#include "cli/Printable.h"
+
+namespace korvex::cli {
+namespace {
+
+struct Result {
+    ExitCode code;
+    std::string out;
+    std::string err;
+};
+
+Result RunTool(std::vector<std::string_view> args) {
+    std::ostringstream out, err;
+    const ExitCode code = cli::Run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+constexpr std::string_view offsetHeader =
+    "class\tcodes\trecord\trecord name\tfield\tlength\tstart (from 0)\tend (exclusive)\tpattern\tmandatory";
+
+TEST(CliCatalogue, ListsOneDefinitionFieldByFieldUnderAHeader) {
+    const Result r = RunTool({"catalogue", "GZ340V0100"});
+    ASSERT_EQ(r.code, ExitCode::Ok);
+    EXPECT_EQ(r.err, "");
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u + 8u + 20u + 4u);
+    EXPECT_EQ(lines[0], offsetHeader);
+    EXPECT_EQ(lines[1], "GZ340V0100\t249\t01\tVoorlooprecord\tKenmerk Record\t2\t0\t2\t\tM");
+    EXPECT_EQ(lines[2], "GZ340V0100\t249\t01\tVoorlooprecord\tCode Externe-integratiebericht\t3\t2\t5\tNNN\tM");
+    EXPECT_EQ(lines.back(), "GZ340V0100\t249\t99\tSluitrecord\tReserve\t152\t18\t170\t\tS");
+}
+
+TEST(CliCatalogue, CountsPositionsAsVektisSheetsWhenAsked) {
+    const Result r = RunTool({"catalogue", "--positions", "vektis", "GZ340V0100"});
+    ASSERT_EQ(r.code, ExitCode::Ok);
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 33u);
+    EXPECT_EQ(lines[0],
+              "class\tcodes\trecord\trecord name\tfield\tlength\tstart (from 1)\tend (inclusive)\tpattern\tmandatory");
+    EXPECT_EQ(lines[1], "GZ340V0100\t249\t01\tVoorlooprecord\tKenmerk Record\t2\t1\t2\t\tM");
+    EXPECT_EQ(lines[2], "GZ340V0100\t249\t01\tVoorlooprecord\tCode Externe-integratiebericht\t3\t3\t5\tNNN\tM");
+    EXPECT_EQ(lines.back(), "GZ340V0100\t249\t99\tSluitrecord\tReserve\t152\t19\t170\t\tS");
+    EXPECT_EQ(RunTool({"catalogue", "--positions=offset", "GZ340V0100"}).out,
+              RunTool({"catalogue", "GZ340V0100"}).out);
+}
+
+TEST(CliCatalogue, KeepsCodesTrailingBlanksAndRegistryOrder) {
+    const Result zh = RunTool({"catalogue", "ZH308V0702"});
+    const auto zhLines = Lines(zh.out);
+    ASSERT_GE(zhLines.size(), 2u);
+    EXPECT_EQ(zhLines[1], "ZH308V0702\t101,103,156,160,162\t01\tVoorlooprecord\tKenmerk Record\t2\t0\t2\t\tM");
+    const Result ef = RunTool({"catalogue", "EF301V0101"});
+    EXPECT_NE(ef.out.find("\tVoorlooprecord\tUzovi-nummer \t4\t13\t17\t\tM\n"), std::string::npos);
+    EXPECT_NE(ef.out.find("\t18\t(e)125 formulierrecord \tKenmerk Record\t"), std::string::npos);
+
+    const Result all = RunTool({"catalogue"});
+    ASSERT_EQ(all.code, ExitCode::Ok);
+    const auto lines = Lines(all.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], offsetHeader);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(offsetHeader)), 1);
+    EXPECT_EQ(lines[1].substr(0, 11), "AP304V0702\t");
+    EXPECT_EQ(lines.back().substr(0, 11), "ZV303V0100\t");
+    const std::string zhRows = zh.out.substr(zh.out.find('\n') + 1);
+    EXPECT_NE(all.out.find(zhRows), std::string::npos) << "one class prints as it does in the whole";
+}
+
+TEST(CliCatalogue, NamesTheClosestClassesToAnUnknownOne) {
+    const struct {
+        std::string_view asked;
+        std::string_view message;
+    } cases[] = {
+        {"zh308v0900", "no built-in definition named 'zh308v0900'; did you mean ZH308V0900?"},
+        {"ZH308V0703", "'ZH308V0703'; closest: ZH308V0702, ZH308V0800, ZH308V0900\n"},
+        {"zh308v0950", "closest: ZH308V0900, ZH308V0800, ZH308V0702\n"},
+        {"ZH308", "closest: ZH308V0702, ZH308V0800, ZH308V0900\n"},
+        {"GZ340V", "closest: GZ340V0100\n"},
+        {"ZH380V0900", "closest: ZH308V0900, "},  // a typo in the standard
+        {"ZZ999V0100", "nor one close to it"},
+        {"", "named ''"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const Result r = RunTool({"catalogue", c.asked});
+        EXPECT_EQ(r.code, ExitCode::UnknownDefinition);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST(CliCatalogue, RefusesBadUsageWithTheUsageOnErr) {
+    const struct {
+        std::vector<std::string_view> args;
+        std::string_view message;
+    } cases[] = {
+        {{}, "Usage: korvex [OPTIONS] SUBCOMMAND"},
+        {{"katalogus"}, "no command named 'katalogus'"},
+        {{"catalogue", "ZH308V0702", "extra"}, "Usage: korvex catalogue [OPTIONS] [CLASS]"},
+        {{"catalogue", "--positions", "sheet", "ZH308V0702"}, "sheet"},
+        {{"catalogue", "--colour"}, "--colour"},
+        {{"help", "catalog"}, "'korvex' has no command 'catalog'"},
+        {{"help", "catalogue", "extra"}, "'korvex catalogue' has no command 'extra'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.args.size() << " arguments");
+        const Result r = RunTool(c.args);
+        EXPECT_EQ(r.code, ExitCode::Usage);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Run 'korvex help"), std::string::npos) << r.err;
+    }
+}
+
+TEST(CliHelp, PrintsTheUsageOnOutWithSuccess) {
+    const Result dashes = RunTool({"--help"});
+    EXPECT_EQ(dashes.code, ExitCode::Ok);
+    EXPECT_EQ(dashes.err, "");
+    EXPECT_NE(dashes.out.find("Usage: korvex [OPTIONS] SUBCOMMAND"), std::string::npos) << dashes.out;
+    EXPECT_NE(dashes.out.find("catalogue"), std::string::npos);
+    EXPECT_EQ(RunTool({"help"}).out, dashes.out);
+    EXPECT_EQ(RunTool({"-h"}).out, dashes.out);
+
+    const Result command = RunTool({"help", "catalogue"});
+    EXPECT_EQ(command.code, ExitCode::Ok);
+    EXPECT_NE(command.out.find("Usage: korvex catalogue [OPTIONS] [CLASS]"), std::string::npos) << command.out;
+    EXPECT_NE(command.out.find("--positions"), std::string::npos);
+    EXPECT_EQ(RunTool({"catalogue", "--help"}).out, command.out);
+
+    const Result version = RunTool({"--version"});
+    EXPECT_EQ(version.code, ExitCode::Ok);
+    EXPECT_EQ(version.out, "korvex " KORVEX_VERSION "\n");
+}
+
+// Whatever the tool echoes of its arguments stays on one bounded line.
+TEST(CliEcho, ShowsNoControlCharacterAndNoUnboundedArgument) {
+    const std::string hostile = "ZH308V09\x1b[2J\r" + std::string(5000, 'y');
+    const std::string option = "--positions=\x1b]0;title\x07" + std::string(5000, 'z');
+    const std::vector<std::vector<std::string_view>> cases = {
+        {"catalogue", hostile},
+        {"catalogue", "ZH308V0702", hostile},
+        {"catalogue", option, "ZH308V0702"},
+        {"help", hostile},
+        {hostile},
+    };
+    for (const auto& args : cases) {
+        const Result r = RunTool(args);
+        EXPECT_NE(r.code, ExitCode::Ok);
+        for (const std::string& line : Lines(r.err)) {
+            SCOPED_TRACE(line);
+            EXPECT_LT(line.size(), 500u);
+            EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+            }));
+        }
+        EXPECT_NE(r.err.find("\\x1B"), std::string::npos) << r.err;
+    }
+}
+
+TEST(CliEcho, PrintableEscapesAndCutsByCharacter) {
+    const std::string tooLong(70, 'x');
+    std::string accents;
+    for (int i = 0; i < 70; ++i)
+        accents += "\xC3\xA9";  // é
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"ZH308V0900", "ZH308V0900"},
+        {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
+        {"\x1b[2J\x7f", "\\x1B[2J\\x7F"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"\xC2\x85", "\\u0085"},                  // C1 next line
+        {"a\xE2\x80\xAE" "b", "a\\u202Eb"},       // right-to-left override
+        {"\xFF\xC3", "\\xFF\\xC3"},               // no UTF-8; a sequence cut short
+        {"\xC0\xAF\xED\xA0\x80", "\\xC0\\xAF\\xED\\xA0\\x80"},  // overlong, surrogate
+        {tooLong, std::string(64, 'x') + "..."},
+        {accents, accents.substr(0, 128) + "..."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Printable(c.text), c.shown);
+}
+
+TEST(CliCatalogue, ReportsAFailedWrite) {
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"catalogue", "GZ340V0100"}, std::vector<std::string_view>{"--help"}}) {
+        std::ostringstream out, err;
+        out.setstate(std::ios::badbit);
+        EXPECT_EQ(cli::Run(args, out, err), ExitCode::OutputFailed);
+        EXPECT_NE(err.str(), "");
+    }
+}
+
+}  // namespace
+}  // namespace korvex::cli
