@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "analysis/Editor.h"
 #include "analysis/Panel.h"
 #include "catalogue/Bericht.h"
+#include "layouts/LayoutFolder.h"
 
 namespace korvex {
 
@@ -88,6 +90,21 @@ public:
     static inline std::optional<std::wstring> iniFilePath;
     static inline int idFormKorvex = -1;
 
+    // The user's own layout files: Korvex\layouts under the host's plug-in
+    // configuration folder, set at initialisation; none without that folder.
+    static inline std::optional<std::filesystem::path> layoutsFolder;
+    // The folder was looked at since the last switch of document.
+    static inline bool layoutsChecked = false;
+    // What the folder held when it was last read, for the About dialog.
+    struct LayoutFileState {
+        std::string name;   // the file's name, UTF-8
+        std::string klasse; // the class it gives, when used
+        std::string fault;  // the first fault, in Dutch with its line, when not used
+        bool used = false;
+    };
+    static inline std::optional<LayoutFolderSignature> layoutsSignature;
+    static inline std::vector<LayoutFileState> layoutFiles;
+
     // The editor views, wired by the host at load (tests wire a fake).
     static inline Views* views = nullptr;
 
@@ -113,6 +130,11 @@ public:
     static void Reset() noexcept;
     // Forget how the caret line was painted: the next update paints it anew.
     static void ForgetPainted() noexcept;
+
+    // Reads the user's layout files into the registry the first time, and again
+    // when the folder's content changed; looks at the folder at most once per
+    // switch of document (force: now, whatever was looked at before).
+    static void RefreshLayouts(bool force = false);
 
     // The version text the panel shows: "07","02" -> "7,2"; "01","00" -> "1,0".
     [[nodiscard]] static std::string VersionText(std::string_view versie, std::string_view subversie);

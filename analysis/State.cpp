@@ -17,6 +17,7 @@ void Main::Reset() noexcept {
     stylesSet = false;
     doubleClickSelection.reset();
     ForgetPainted();
+    layoutsChecked = false;
 }
 
 std::string Main::VersionText(std::string_view versie, std::string_view subversie) {

@@ -137,6 +137,8 @@ void Main::DoUpdateAll(bool charAdded) {
     if (!pluginEnabled)
         return;
 
+    RefreshLayouts();
+
     Editor& editor = views->Current();
     DocumentBounds bounds(editor);
 
@@ -153,8 +155,11 @@ void Main::DoUpdateAll(bool charAdded) {
             regelStart.reset();
             regel = nullptr;
             ei = complete ? Berichtdefinities::FindBericht(code, versie, subversie) : nullptr;
-            if (eiGeneration != Berichtdefinities::Generation())
-                ForgetPainted();  // it names records and fields of the set that went
+            if (eiGeneration != Berichtdefinities::Generation()) {
+                // They name records and fields of the set that went.
+                ForgetPainted();
+                form->ClearFields();
+            }
             eiGeneration = Berichtdefinities::Generation();
         }
     }

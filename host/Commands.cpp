@@ -1,5 +1,6 @@
 // The plug-in's menu commands and its one setting.
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,8 @@ void Main::CommandMenuInit() {
         path += SettingsFile;
         iniFilePath = std::move(path);
         alternateStylingEnabled = ::GetPrivateProfileIntW(SettingsSection, SettingsKey, 0, iniFilePath->c_str()) > 0;
+        // The user's own layout files; read at the first update, not made here.
+        layoutsFolder = std::filesystem::path(directory) / L"Korvex" / L"layouts";
     }
 
     for (const Command& command : commands) {
