@@ -1,0 +1,419 @@
+#include "checks/DocumentCheck.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "catalogue/Berichtdefinities.h"
+#include "checks/Names.h"
+
+namespace korvex::checks {
+
+namespace {
+
+bool IsDigit(char c) noexcept { return static_cast<unsigned char>(c - '0') < 10; }
+
+bool AllBlank(std::string_view text) noexcept { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+// Digits as a number; none for anything else or more than 18 digits.
+std::optional<std::int64_t> ReadNumber(std::string_view text) noexcept {
+    if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), IsDigit))
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
+// The bytes of a field, if the line reaches its end.
+std::optional<std::string_view> FieldOf(const Veld& veld, std::string_view start) noexcept {
+    if (veld.Start < 0 || veld.Lengte < 0 ||
+        static_cast<std::size_t>(veld.Start) + static_cast<std::size_t>(veld.Lengte) > start.size())
+        return std::nullopt;
+    return start.substr(static_cast<std::size_t>(veld.Start), static_cast<std::size_t>(veld.Lengte));
+}
+
+Finding At(Rule rule, std::int64_t line, std::int64_t from, std::int64_t to, std::string_view kind) {
+    Finding finding;
+    finding.rule = rule;
+    finding.line = line;
+    finding.columnStart = from;
+    finding.columnEnd = to;
+    finding.kind = Excerpt(kind);
+    return finding;
+}
+
+Finding AtField(Rule rule, std::int64_t line, const Veld& veld, std::string_view kind) {
+    Finding finding = At(rule, line, veld.Start, veld.Eind, kind);
+    finding.veld = veld.Naam;
+    finding.patroon = veld.Patroon;
+    return finding;
+}
+
+// The field right after `veld` in its record, when it is a debit/credit indicator.
+const Veld* SignAfter(const Regel& regel, const Veld& veld) noexcept {
+    const auto next = std::find_if(regel.Velden.begin(), regel.Velden.end(),
+                                   [&](const Veld& other) { return other.Start == veld.Eind; });
+    if (next == regel.Velden.end() || !IsDebitCreditField(next->Naam))
+        return nullptr;
+    return &*next;
+}
+
+}  // namespace
+
+std::int64_t Report::OmittedTotal() const noexcept {
+    std::int64_t total = 0;
+    for (const std::int64_t count : omitted)
+        total += count;
+    return total;
+}
+
+DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
+    : rules(bericht), findings(options.maxPerRule), counts(bericht.Regels.size(), 0) {
+    carry.reserve(rules.LongestRecord());
+    const auto& records = rules.Records();
+
+    // The order of detail kinds is checked where the structure of every detail record is known.
+    std::optional<std::size_t> top;
+    std::size_t details = 0;
+    bool allPlaced = true;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].role != Role::Detail)
+            continue;
+        ++details;
+        if (!top)
+            top = i;
+        allPlaced = allPlaced && NestingOf(records[i].regel->Naam) != Nesting::Unknown;
+    }
+    orderKnown = details <= 1 || allPlaced;
+    opensGroup.resize(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        opensGroup[i] = i == top || NestingOf(records[i].regel->Naam) == Nesting::OpensGroup;
+
+    if (const auto trailer = rules.Find(TrailerKind); trailer && records[*trailer].role == Role::Trailer)
+        trailerRecord = trailer;
+    if (!trailerRecord)
+        return;
+    const Regel& trailer = *records[*trailerRecord].regel;
+    for (const Veld& veld : trailer.Velden) {
+        if (const auto target = CounterOf(bericht, veld.Naam)) {
+            Counter counter;
+            counter.veld = &veld;
+            counter.allDetails = target->allDetails;
+            counter.record = target->regel;
+            counters.push_back(counter);
+        }
+        const Veld* sign = SignAfter(trailer, veld);
+        if (!IsTotalField(veld.Naam) || sign == nullptr)
+            continue;
+        Total total;
+        total.amount = &veld;
+        total.sign = sign;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (records[i].role != Role::Detail)
+                continue;
+            for (const Veld& detail : records[i].regel->Velden)
+                if (IsAmountOf(veld.Naam, detail.Naam))
+                    if (const Veld* detailSign = SignAfter(*records[i].regel, detail))
+                        total.amounts.push_back({i, &detail, detailSign});
+        }
+        if (!total.amounts.empty())
+            totals.push_back(std::move(total));
+    }
+}
+
+void DocumentChecker::Feed(std::string_view bytes) {
+    if (finished)
+        throw std::logic_error("DocumentChecker: Feed after Finish");
+    bytesFed += static_cast<std::int64_t>(bytes.size());
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    if (p == end)
+        return;
+    if (pendingCr) {
+        pendingCr = false;
+        const bool crLf = *p == '\n';
+        if (crLf)
+            ++p;
+        EndLine(p, p, crLf ? LineEnd::CrLf : LineEnd::Cr);
+    }
+    while (p < end) {
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* const stop = lf != nullptr ? lf : end;
+        // The editor ends a line at a lone CR as well.
+        while (p < stop) {
+            const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
+            if (cr == nullptr || cr + 1 == lf)
+                break;
+            if (cr + 1 == end) {
+                Partial(p, cr);
+                pendingCr = true;
+                return;
+            }
+            EndLine(p, cr, LineEnd::Cr);
+            p = cr + 1;
+        }
+        if (lf == nullptr) {
+            Partial(p, end);
+            return;
+        }
+        const bool crLf = lf > p && lf[-1] == '\r';
+        EndLine(p, crLf ? lf - 1 : lf, crLf ? LineEnd::CrLf : LineEnd::Lf);
+        p = lf + 1;
+    }
+}
+
+void DocumentChecker::Partial(const char* begin, const char* end) {
+    const auto size = static_cast<std::size_t>(end - begin);
+    const std::size_t room = rules.LongestRecord() - std::min(carry.size(), rules.LongestRecord());
+    carry.append(begin, std::min(size, room));
+    carryLength += static_cast<std::int64_t>(size);
+}
+
+void DocumentChecker::EndLine(const char* begin, const char* end, LineEnd lineEnd) {
+    if (carryLength == 0) {
+        // The whole line lies in this chunk: checked where it lies.
+        CheckLine({begin, static_cast<std::size_t>(end - begin)}, end - begin, lineEnd);
+        return;
+    }
+    Partial(begin, end);
+    CheckLine(carry, carryLength, lineEnd);
+    carry.clear();
+    carryLength = 0;
+}
+
+void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd) {
+    const std::string_view kind = start.substr(0, std::min<std::size_t>(2, start.size()));
+    rules.Check(start, length, line, findings);
+    const std::optional<std::size_t> index = rules.Find(start);
+
+    const bool afterTrailer = trailerLine.has_value();
+    if (afterTrailer) {
+        if (!firstAfterTrailer) {
+            firstAfterTrailer = line;
+            firstAfterTrailerLength = length;
+        }
+        ++linesAfterTrailer;
+    }
+    if (index) {
+        ++counts[*index];
+        const RecordRules& record = rules.Records()[*index];
+        if (record.role == Role::Trailer) {
+            if (afterTrailer) {
+                findings.Add(At(Rule::FileTrailerRepeated, line, 0, 2, kind));
+            } else {
+                trailerLine = line;
+                ReadTrailer(start);
+            }
+        } else if (!afterTrailer) {
+            CheckOrder(record, *index, start, kind);
+        }
+        if (record.role == Role::Detail)
+            AddAmounts(*index, start);
+    }
+    // Line 0 is the header's place: there, a line that is no record of the
+    // definition is a broken header, not one more detail record.
+    const bool brokenHeader = line == 0 && !index;
+    if (kind.size() == 2 && kind != HeaderKind && !(trailerRecord && kind == TrailerKind) && !brokenHeader)
+        ++detailLines;
+
+    if (lineEnd == LineEnd::Cr || (lineEnd != LineEnd::None && firstLineEnd != LineEnd::None && lineEnd != firstLineEnd)) {
+        Finding finding = At(Rule::FileLineEnd, line, length, length, kind);
+        finding.actual = static_cast<std::int64_t>(lineEnd);
+        finding.expected = static_cast<std::int64_t>(firstLineEnd);
+        findings.Add(finding);
+    } else if (firstLineEnd == LineEnd::None) {
+        firstLineEnd = lineEnd;
+    }
+    ++line;
+}
+
+// Detail kinds ascend within a group; a lower kind may follow only where it opens
+// a new group (see Names.cpp). A comment follows the detail record it names,
+// directly or after that record's other comments.
+void DocumentChecker::CheckOrder(const RecordRules& record, std::size_t index, std::string_view start,
+                                 std::string_view kind) {
+    const auto& records = rules.Records();
+    if (record.role == Role::Detail) {
+        if (orderKnown && previousDetail && record.regel->Kenmerk < records[*previousDetail].regel->Kenmerk &&
+            !opensGroup[index]) {
+            Finding finding = At(Rule::RecordOrder, line, 0, 2, kind);
+            finding.value = Excerpt(records[*previousDetail].regel->Kenmerk);
+            findings.Add(finding);
+        }
+        previousDetail = index;
+        previousId.reset();
+        if (record.detailId)
+            if (const auto id = FieldOf(*record.detailId, start); id && id->size() <= Excerpt::Capacity)
+                previousId = Excerpt(*id);
+        return;
+    }
+    if (record.role != Role::Comment)
+        return;
+    if (!previousDetail) {
+        findings.Add(At(Rule::RecordOrderComment, line, 0, 2, kind));
+        return;
+    }
+    if (!record.detailId || !previousId)
+        return;
+    const auto id = FieldOf(*record.detailId, start);
+    if (id && *id != previousId->View()) {
+        Finding finding = AtField(Rule::RecordOrderComment, line, *record.detailId, kind);
+        finding.value = *previousId;
+        findings.Add(finding);
+    }
+}
+
+void DocumentChecker::AddAmounts(std::size_t index, std::string_view start) {
+    for (Total& total : totals) {
+        for (const Amount& amount : total.amounts) {
+            if (amount.record != index || !total.sumKnown)
+                continue;
+            const auto text = FieldOf(*amount.amount, start);
+            const auto sign = FieldOf(*amount.sign, start);
+            if (!text || !sign) {
+                total.sumKnown = false;
+                continue;
+            }
+            if (AllBlank(*text))
+                continue;
+            const auto value = ReadNumber(*text);
+            if (!value || (*sign != "D" && *sign != "C")) {
+                total.sumKnown = false;  // no sum to compare with: the field's own rules speak
+                continue;
+            }
+            const std::int64_t signedValue = *sign == "C" ? -*value : *value;
+            if (__builtin_add_overflow(total.sum, signedValue, &total.sum))
+                total.sumKnown = false;
+        }
+    }
+}
+
+void DocumentChecker::ReadTrailer(std::string_view start) {
+    for (Counter& counter : counters) {
+        const auto text = FieldOf(*counter.veld, start);
+        if (!text || AllBlank(*text))
+            continue;
+        counter.read = true;
+        counter.value = ReadNumber(*text);
+        counter.text = Excerpt(*text);
+    }
+    for (Total& total : totals) {
+        const auto text = FieldOf(*total.amount, start);
+        const auto sign = FieldOf(*total.sign, start);
+        if (!text || !sign || AllBlank(*text))
+            continue;
+        const auto value = ReadNumber(*text);
+        if (value && *sign != "D" && *sign != "C")
+            continue;  // a sign that is neither is no total to compare
+        total.read = true;
+        if (value)
+            total.value = *sign == "C" ? -*value : *value;
+        std::string shown(*text);
+        shown += ' ';
+        shown += *sign;
+        total.text = Excerpt(shown);
+    }
+}
+
+void DocumentChecker::FileFindings() {
+    const std::string_view trailerKind = TrailerKind;
+    if (firstAfterTrailer) {
+        Finding finding = At(Rule::FileAfterTrailer, *firstAfterTrailer, 0, firstAfterTrailerLength, {});
+        finding.actual = linesAfterTrailer;
+        findings.Add(finding);
+    }
+    if (!trailerRecord)
+        return;
+    if (!trailerLine) {
+        findings.Add(At(Rule::FileTrailerMissing, line - 1, 0, 0, {}));
+        return;
+    }
+    for (const Counter& counter : counters) {
+        if (!counter.read)
+            continue;
+        const std::int64_t counted = counter.allDetails ? detailLines : counts[counter.record];
+        if (counter.value == counted)
+            continue;
+        Finding finding = AtField(Rule::FileCount, *trailerLine, *counter.veld, trailerKind);
+        finding.actual = counted;
+        finding.expected = counter.value.value_or(0);
+        finding.value = counter.text;
+        findings.Add(finding);
+    }
+    for (const Total& total : totals) {
+        if (!total.read || !total.sumKnown || total.value == total.sum)
+            continue;
+        Finding finding = AtField(Rule::FileTotal, *trailerLine, *total.amount, trailerKind);
+        finding.actual = total.sum;
+        finding.expected = total.value.value_or(0);
+        finding.value = total.text;
+        findings.Add(finding);
+    }
+}
+
+Report DocumentChecker::Finish() {
+    if (finished)
+        throw std::logic_error("DocumentChecker: Finish twice");
+    finished = true;
+    if (pendingCr) {
+        pendingCr = false;
+        CheckLine(carry, carryLength, LineEnd::Cr);
+    } else if (carryLength > 0 || line == 0) {
+        // The last line without a line end; an empty document is one empty line.
+        CheckLine(carry, carryLength, LineEnd::None);
+    }
+    carry.clear();
+    carryLength = 0;
+    FileFindings();
+
+    Report report;
+    report.findings = findings.TakeFindings();
+    std::stable_sort(report.findings.begin(), report.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    report.omitted = findings.OmittedPerRule();
+    report.lines = line;
+    return report;
+}
+
+std::optional<HeaderKey> ReadHeaderKey(std::string_view document) noexcept {
+    const std::string_view first = document.substr(0, std::min(document.find_first_of("\r\n"), document.size()));
+    if (first.size() < 9 || first.substr(2, 7).find('\0') != std::string_view::npos)
+        return std::nullopt;
+    return HeaderKey{first.substr(2, 3), first.substr(5, 2), first.substr(7, 2)};
+}
+
+const Bericht* RecogniseBericht(std::string_view document) {
+    const auto key = ReadHeaderKey(document);
+    if (!key)
+        return nullptr;
+    return Berichtdefinities::FindBericht(key->code, key->versie, key->subversie);
+}
+
+Report CheckDocument(const Bericht& bericht, std::string_view document, CheckOptions options) {
+    DocumentChecker checker(bericht, options);
+    checker.Feed(document);
+    return checker.Finish();
+}
+
+Report CheckDocument(std::string_view document, CheckOptions options) {
+    if (const Bericht* bericht = RecogniseBericht(document))
+        return CheckDocument(*bericht, document, options);
+    const std::string_view first = document.substr(0, std::min(document.find_first_of("\r\n"), document.size()));
+    const std::size_t from = std::min<std::size_t>(2, first.size());
+    const std::size_t to = std::min<std::size_t>(9, first.size());
+    Finding finding = At(Rule::FileHeaderUnrecognised, 0, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to),
+                         first.substr(0, from));
+    finding.value = Excerpt(first.substr(from, to - from));
+    Report report;
+    report.findings.push_back(finding);
+    // Counted as the checker counts them: a final line end starts no line.
+    for (std::size_t i = 0; i < document.size(); ++i)
+        if (document[i] == '\n' || (document[i] == '\r' && (i + 1 == document.size() || document[i + 1] != '\n')))
+            ++report.lines;
+    if (document.empty() || (document.back() != '\n' && document.back() != '\r'))
+        ++report.lines;
+    return report;
+}
+
+}  // namespace korvex::checks
