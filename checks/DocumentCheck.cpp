@@ -184,28 +184,33 @@ void DocumentChecker::EndLine(const char* begin, const char* end, LineEnd lineEn
 
 void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd) {
     const std::string_view kind = start.substr(0, std::min<std::size_t>(2, start.size()));
-    rules.Check(start, length, line, findings);
     const std::optional<std::size_t> index = rules.Find(start);
+    const auto& records = rules.Records();
 
-    const bool afterTrailer = trailerLine.has_value();
-    if (afterTrailer) {
-        if (!firstAfterTrailer) {
-            firstAfterTrailer = line;
-            firstAfterTrailerLength = length;
+    // What follows the trailer is no part of the message: one finding for all
+    // of it (and one for each further trailer), neither checked nor counted.
+    if (trailerLine) {
+        if (index && records[*index].role == Role::Trailer) {
+            findings.Add(At(Rule::FileTrailerRepeated, line, 0, 2, kind));
+        } else {
+            if (!firstAfterTrailer) {
+                firstAfterTrailer = line;
+                firstAfterTrailerLength = length;
+            }
+            ++linesAfterTrailer;
         }
-        ++linesAfterTrailer;
+        ++line;
+        return;
     }
+
+    rules.Check(start, length, line, findings);
     if (index) {
         ++counts[*index];
-        const RecordRules& record = rules.Records()[*index];
+        const RecordRules& record = records[*index];
         if (record.role == Role::Trailer) {
-            if (afterTrailer) {
-                findings.Add(At(Rule::FileTrailerRepeated, line, 0, 2, kind));
-            } else {
-                trailerLine = line;
-                ReadTrailer(start);
-            }
-        } else if (!afterTrailer) {
+            trailerLine = line;
+            ReadTrailer(start);
+        } else {
             CheckOrder(record, *index, start, kind);
         }
         if (record.role == Role::Detail)

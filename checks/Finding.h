@@ -22,7 +22,7 @@ enum class Rule : std::uint8_t {
     FileHeaderRepeated,      // file.header.repeated: a header record after the first line
     FileTrailerMissing,      // file.trailer.missing: the definition has a trailer, the file has none
     FileTrailerRepeated,     // file.trailer.repeated: a second trailer record
-    FileAfterTrailer,        // file.after-trailer: lines after the trailer (a final line end is no line)
+    FileAfterTrailer,        // file.after-trailer: lines after the trailer, in one finding (a final line end is no line)
     FileLineEnd,             // file.line-end: a lone CR, or a line end unlike the file's first
     FileCount,               // file.count: a trailer counter unequal to the records counted
     FileTotal,               // file.total: the trailer's total unequal to the sum of the detail amounts
