@@ -87,8 +87,12 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
     }
     orderKnown = details <= 1 || allPlaced;
     opensGroup.resize(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i)
+    rank.resize(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
         opensGroup[i] = i == top || NestingOf(records[i].regel->Naam) == Nesting::OpensGroup;
+        for (const RecordRules& other : records)
+            rank[i] += other.regel->Kenmerk < records[i].regel->Kenmerk ? 1 : 0;
+    }
 
     if (const auto trailer = rules.Find(TrailerKind); trailer && records[*trailer].role == Role::Trailer)
         trailerRecord = trailer;
@@ -138,28 +142,26 @@ void DocumentChecker::Feed(std::string_view bytes) {
         EndLine(p, p, crLf ? LineEnd::CrLf : LineEnd::Cr);
     }
     while (p < end) {
+        // The next LF, then a CR before it: the line is in the cache by then.
+        // The editor ends a line at a lone CR as well.
         const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         const char* const stop = lf != nullptr ? lf : end;
-        // The editor ends a line at a lone CR as well.
-        while (p < stop) {
-            const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
-            if (cr == nullptr || cr + 1 == lf)
-                break;
-            if (cr + 1 == end) {
-                Partial(p, cr);
-                pendingCr = true;
-                return;
-            }
-            EndLine(p, cr, LineEnd::Cr);
-            p = cr + 1;
-        }
-        if (lf == nullptr) {
-            Partial(p, end);
+        const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
+        if (cr != nullptr && cr + 1 == end) {
+            Partial(p, cr);
+            pendingCr = true;  // CR LF or a lone CR: the next chunk tells
             return;
         }
-        const bool crLf = lf > p && lf[-1] == '\r';
-        EndLine(p, crLf ? lf - 1 : lf, crLf ? LineEnd::CrLf : LineEnd::Lf);
-        p = lf + 1;
+        if (cr != nullptr && cr + 1 != lf) {
+            EndLine(p, cr, LineEnd::Cr);
+            p = cr + 1;
+        } else if (lf == nullptr) {
+            Partial(p, end);
+            return;
+        } else {
+            EndLine(p, cr != nullptr ? cr : lf, cr != nullptr ? LineEnd::CrLf : LineEnd::Lf);
+            p = lf + 1;
+        }
     }
 }
 
@@ -184,12 +186,12 @@ void DocumentChecker::EndLine(const char* begin, const char* end, LineEnd lineEn
 
 void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd) {
     const std::string_view kind = start.substr(0, std::min<std::size_t>(2, start.size()));
-    const std::optional<std::size_t> index = rules.Find(start);
     const auto& records = rules.Records();
 
     // What follows the trailer is no part of the message: one finding for all
     // of it (and one for each further trailer), neither checked nor counted.
     if (trailerLine) {
+        const std::optional<std::size_t> index = rules.Find(start);
         if (index && records[*index].role == Role::Trailer) {
             findings.Add(At(Rule::FileTrailerRepeated, line, 0, 2, kind));
         } else {
@@ -203,7 +205,7 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
         return;
     }
 
-    rules.Check(start, length, line, findings);
+    const std::optional<std::size_t> index = rules.Check(start, length, line, findings);
     if (index) {
         ++counts[*index];
         const RecordRules& record = records[*index];
@@ -218,8 +220,8 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
     }
     // Line 0 is the header's place: there, a line that is no record of the
     // definition is a broken header, not one more detail record.
-    const bool brokenHeader = line == 0 && !index;
-    if (kind.size() == 2 && kind != HeaderKind && !(trailerRecord && kind == TrailerKind) && !brokenHeader)
+    if (index ? records[*index].role != Role::Header && records[*index].role != Role::Trailer
+              : kind.size() == 2 && line > 0 && kind != HeaderKind)
         ++detailLines;
 
     if (lineEnd == LineEnd::Cr || (lineEnd != LineEnd::None && firstLineEnd != LineEnd::None && lineEnd != firstLineEnd)) {
@@ -240,17 +242,18 @@ void DocumentChecker::CheckOrder(const RecordRules& record, std::size_t index, s
                                  std::string_view kind) {
     const auto& records = rules.Records();
     if (record.role == Role::Detail) {
-        if (orderKnown && previousDetail && record.regel->Kenmerk < records[*previousDetail].regel->Kenmerk &&
-            !opensGroup[index]) {
+        if (orderKnown && previousDetail && rank[index] < rank[*previousDetail] && !opensGroup[index]) {
             Finding finding = At(Rule::RecordOrder, line, 0, 2, kind);
             finding.value = Excerpt(records[*previousDetail].regel->Kenmerk);
             findings.Add(finding);
         }
         previousDetail = index;
-        previousId.reset();
+        previousIdSize.reset();
         if (record.detailId)
-            if (const auto id = FieldOf(*record.detailId, start); id && id->size() <= Excerpt::Capacity)
-                previousId = Excerpt(*id);
+            if (const auto id = FieldOf(*record.detailId, start); id && id->size() <= previousId.size()) {
+                std::memcpy(previousId.data(), id->data(), id->size());
+                previousIdSize = id->size();
+            }
         return;
     }
     if (record.role != Role::Comment)
@@ -259,12 +262,13 @@ void DocumentChecker::CheckOrder(const RecordRules& record, std::size_t index, s
         findings.Add(At(Rule::RecordOrderComment, line, 0, 2, kind));
         return;
     }
-    if (!record.detailId || !previousId)
+    if (!record.detailId || !previousIdSize)
         return;
+    const std::string_view previous(previousId.data(), *previousIdSize);
     const auto id = FieldOf(*record.detailId, start);
-    if (id && *id != previousId->View()) {
+    if (id && *id != previous) {
         Finding finding = AtField(Rule::RecordOrderComment, line, *record.detailId, kind);
-        finding.value = *previousId;
+        finding.value = Excerpt(previous);
         findings.Add(finding);
     }
 }

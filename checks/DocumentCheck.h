@@ -104,8 +104,10 @@ private:
 
     bool orderKnown = false;
     std::vector<bool> opensGroup;  // per record
+    std::vector<int> rank;         // per record: its kind's place in ascending order
     std::optional<std::size_t> previousDetail;
-    std::optional<Excerpt> previousId;
+    std::array<char, 32> previousId{};  // its "Identificatie Detailrecord", if that short
+    std::optional<std::size_t> previousIdSize;
 };
 
 // The header's message code, version and subversion: bytes 2-5, 5-7 and 7-9 of

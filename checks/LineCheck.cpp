@@ -54,19 +54,27 @@ bool InRange(std::string_view text, int low, int high) noexcept {
     return value >= low && value <= high;
 }
 
-bool IsLeapYear(int year) noexcept { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-// A Gregorian date; there is no year 0.
+// A Gregorian date; there is no year 0. In one pass: it runs on every date of
+// every line.
 bool IsDate(std::string_view eejjmmdd) noexcept {
-    if (eejjmmdd.size() != 8 || !AllDigits(eejjmmdd))
+    if (eejjmmdd.size() != 8)
         return false;
-    const int year = Number(eejjmmdd.substr(0, 4));
-    const int month = Number(eejjmmdd.substr(4, 2));
-    const int day = Number(eejjmmdd.substr(6, 2));
-    constexpr int daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    unsigned digit[8];
+    bool other = false;
+    for (std::size_t i = 0; i < 8; ++i) {
+        digit[i] = static_cast<unsigned char>(eejjmmdd[i]) - static_cast<unsigned>('0');
+        other |= digit[i] > 9;
+    }
+    if (other)
+        return false;
+    const unsigned year = digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3];
+    const unsigned month = digit[4] * 10 + digit[5];
+    const unsigned day = digit[6] * 10 + digit[7];
+    constexpr unsigned daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year == 0 || month < 1 || month > 12 || day < 1)
         return false;
-    return day <= daysIn[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= daysIn[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 // Hours, minutes and (with seconds) seconds of a time of day.
@@ -255,6 +263,13 @@ LineCheck::LineCheck(const Bericht& bericht) : bericht(bericht) {
         }
         std::sort(record.fields.begin(), record.fields.end(),
                   [](const FieldRule& a, const FieldRule& b) { return a.start < b.start; });
+        for (const FieldRule& rule : record.fields) {
+            if (rule.mandatory && rule.format == Format::None && !rule.bsn)
+                record.filledFirstBytes.push_back(rule.start);
+            else
+                record.formatted.push_back(rule);
+            record.fieldsEnd = std::max<std::int64_t>(record.fieldsEnd, rule.start + rule.length);
+        }
         const std::string_view kenmerk = regel.Kenmerk;
         if (kenmerk.size() == 2 && IsDigit(kenmerk[0]) && IsDigit(kenmerk[1])) {
             auto& slot = byDigits[static_cast<std::size_t>((kenmerk[0] - '0') * 10 + (kenmerk[1] - '0'))];
@@ -280,23 +295,23 @@ std::optional<std::size_t> LineCheck::Find(std::string_view line) const noexcept
     return std::nullopt;
 }
 
-void LineCheck::Check(std::string_view start, std::int64_t length, std::int64_t lineNumber,
-                      FindingSink& sink) const {
+std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t length, std::int64_t lineNumber,
+                                            FindingSink& sink) const {
     const std::string_view kind = start.substr(0, std::min<std::size_t>(2, start.size()));
     const auto kindEnd = static_cast<std::int64_t>(kind.size());
     const std::optional<std::size_t> index = Find(start);
     if (lineNumber == 0 && kind != HeaderKind) {
         sink.Add(MakeFinding(Rule::FileHeaderMissing, lineNumber, 0, kindEnd, kind));
         if (!index)
-            return;  // a broken header is one fault, not also an unknown kind
-    } else if (lineNumber > 0 && kind == HeaderKind && index) {
+            return index;  // a broken header is one fault, not also an unknown kind
+    } else if (lineNumber > 0 && index && records[*index].role == Role::Header) {
         sink.Add(MakeFinding(Rule::FileHeaderRepeated, lineNumber, 0, kindEnd, kind));
     }
     if (!index) {
         Finding finding = MakeFinding(Rule::RecordKindUnknown, lineNumber, 0, kindEnd, kind);
         finding.value = Excerpt(kind);
         sink.Add(finding);
-        return;
+        return index;
     }
 
     const RecordRules& record = records[*index];
@@ -310,12 +325,31 @@ void LineCheck::Check(std::string_view start, std::int64_t length, std::int64_t 
     }
 
     const auto available = std::min<std::int64_t>(length, static_cast<std::int64_t>(start.size()));
-    for (const FieldRule& rule : record.fields) {
+    const std::vector<FieldRule>* rules = &record.fields;
+    if (available >= record.fieldsEnd) {
+        bool blankStart = false;
+        for (const std::int32_t at : record.filledFirstBytes)
+            blankStart |= start[static_cast<std::size_t>(at)] == ' ';
+        if (!blankStart)
+            rules = &record.formatted;
+    }
+    for (const FieldRule& rule : *rules) {
         // A field the line does not reach is the length's fault, not the field's.
         if (rule.start + rule.length > available)
             break;
-        const std::string_view value = start.substr(static_cast<std::size_t>(rule.start),
-                                                    static_cast<std::size_t>(rule.length));
+        const std::string_view value(start.data() + rule.start, static_cast<std::size_t>(rule.length));
+        // The clean value first, the way most fields are: a filled mandatory
+        // field, or a value its format accepts (which is never blank).
+        if (rule.filler) {
+            if (AllBlank(value))
+                continue;
+        } else if (value.front() == ' ' && AllBlank(value)) {
+            if (!rule.mandatory)
+                continue;
+        } else if ((rule.format == Format::None && !rule.bsn) || !BrokenFormat(rule, value)) {
+            continue;
+        }
+
         std::optional<Rule> broken;
         std::string_view shown = value;
         if (AllBlank(value)) {
@@ -339,6 +373,7 @@ void LineCheck::Check(std::string_view start, std::int64_t length, std::int64_t 
         finding.value = Excerpt(shown);
         sink.Add(finding);
     }
+    return index;
 }
 
 }  // namespace korvex::checks

@@ -49,6 +49,13 @@ struct RecordRules {
     Role role = Role::Detail;
     std::vector<FieldRule> fields;       // in line order; fields with nothing to check left out
     const Veld* detailId = nullptr;      // its "Identificatie Detailrecord"
+
+    // The fast path for a clean line that reaches fieldsEnd: a mandatory field
+    // with no format is filled when its first byte is (as in nearly every line),
+    // so only the first bytes of those are looked at, and `formatted` is checked.
+    std::vector<std::int32_t> filledFirstBytes;
+    std::vector<FieldRule> formatted;
+    std::int64_t fieldsEnd = 0;
 };
 
 [[nodiscard]] Format FormatOf(const Veld& veld) noexcept;
@@ -59,13 +66,15 @@ public:
     explicit LineCheck(const Bericht& bericht);
 
     // The findings of one line (without its line end) to sink, in column order.
-    // Line 0 must be the header, no other line may be one.
-    void Check(std::string_view line, std::int64_t lineNumber, FindingSink& sink) const {
-        Check(line, static_cast<std::int64_t>(line.size()), lineNumber, sink);
+    // Line 0 must be the header, no other line may be one. Gives the index in
+    // Records() of the line's record kind, if the definition has it.
+    std::optional<std::size_t> Check(std::string_view line, std::int64_t lineNumber, FindingSink& sink) const {
+        return Check(line, static_cast<std::int64_t>(line.size()), lineNumber, sink);
     }
     // The same for a line of `length` bytes of which `start` holds at least the
     // first LongestRecord() (or all, if shorter): the rest matters only for its length.
-    void Check(std::string_view start, std::int64_t length, std::int64_t lineNumber, FindingSink& sink) const;
+    std::optional<std::size_t> Check(std::string_view start, std::int64_t length, std::int64_t lineNumber,
+                                     FindingSink& sink) const;
 
     [[nodiscard]] const Bericht& Definition() const noexcept { return bericht; }
     [[nodiscard]] const std::vector<RecordRules>& Records() const noexcept { return records; }
