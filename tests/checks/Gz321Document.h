@@ -114,24 +114,23 @@ private:
 
     static std::string ValueFor(std::string_view kind, const Veld& veld) {
         static const std::map<std::string_view, std::string_view> byName = {
-            {"Kenmerk Record", ""},  // replaced below by the kind
             {"Code Externe-integratiebericht", "195"},
             {"Versienummer Berichtstandaard", "01"},
             {"Subversienummer Berichtstandaard", "00"},
             {"Burgerservicenummer (bsn) Verzekerde", "123456782"},
         };
         const auto width = static_cast<std::size_t>(veld.Lengte);
-        std::string value;
+        std::string_view text;
         if (veld.Naam == "Kenmerk Record")
-            value = kind;
+            text = kind;
         else if (const auto found = byName.find(veld.Naam); found != byName.end())
-            value = found->second;
+            text = found->second;
         else if (veld.Patroon == "EEJJMMDD")
-            value = "20240115";
+            text = "20240115";
         else if (veld.Naam.starts_with("Indicatie Debet/credit"))
-            value = "D";
-        else
-            value = std::string(width, '1');  // digits satisfy both numeric and free text
+            text = "D";
+        // Digits satisfy both numeric and free text.
+        std::string value = text.empty() ? std::string(width, '1') : std::string(text);
         value.resize(width, ' ');
         return value;
     }
