@@ -5,25 +5,12 @@
 #include <stdexcept>
 
 #include "catalogue/Berichtdefinities.h"
+#include "checks/Bytes.h"
 #include "checks/Names.h"
 
 namespace korvex::checks {
 
 namespace {
-
-bool IsDigit(char c) noexcept { return static_cast<unsigned char>(c - '0') < 10; }
-
-bool AllBlank(std::string_view text) noexcept { return text.find_first_not_of(' ') == std::string_view::npos; }
-
-// Digits as a number; none for anything else or more than 18 digits.
-std::optional<std::int64_t> ReadNumber(std::string_view text) noexcept {
-    if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), IsDigit))
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : text)
-        value = value * 10 + (c - '0');
-    return value;
-}
 
 // The bytes of a field, if the line reaches its end.
 std::optional<std::string_view> FieldOf(const Veld& veld, std::string_view start) noexcept {
@@ -33,18 +20,8 @@ std::optional<std::string_view> FieldOf(const Veld& veld, std::string_view start
     return start.substr(static_cast<std::size_t>(veld.Start), static_cast<std::size_t>(veld.Lengte));
 }
 
-Finding At(Rule rule, std::int64_t line, std::int64_t from, std::int64_t to, std::string_view kind) {
-    Finding finding;
-    finding.rule = rule;
-    finding.line = line;
-    finding.columnStart = from;
-    finding.columnEnd = to;
-    finding.kind = Excerpt(kind);
-    return finding;
-}
-
 Finding AtField(Rule rule, std::int64_t line, const Veld& veld, std::string_view kind) {
-    Finding finding = At(rule, line, veld.Start, veld.Eind, kind);
+    Finding finding = FindingAt(rule, line, veld.Start, veld.Eind, kind);
     finding.veld = veld.Naam;
     finding.patroon = veld.Patroon;
     return finding;
@@ -193,7 +170,7 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
     if (trailerLine) {
         const std::optional<std::size_t> index = rules.Find(start);
         if (index && records[*index].role == Role::Trailer) {
-            findings.Add(At(Rule::FileTrailerRepeated, line, 0, 2, kind));
+            findings.Add(FindingAt(Rule::FileTrailerRepeated, line, 0, 2, kind));
         } else {
             if (!firstAfterTrailer) {
                 firstAfterTrailer = line;
@@ -225,7 +202,7 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
         ++detailLines;
 
     if (lineEnd == LineEnd::Cr || (lineEnd != LineEnd::None && firstLineEnd != LineEnd::None && lineEnd != firstLineEnd)) {
-        Finding finding = At(Rule::FileLineEnd, line, length, length, kind);
+        Finding finding = FindingAt(Rule::FileLineEnd, line, length, length, kind);
         finding.actual = static_cast<std::int64_t>(lineEnd);
         finding.expected = static_cast<std::int64_t>(firstLineEnd);
         findings.Add(finding);
@@ -243,7 +220,7 @@ void DocumentChecker::CheckOrder(const RecordRules& record, std::size_t index, s
     const auto& records = rules.Records();
     if (record.role == Role::Detail) {
         if (orderKnown && previousDetail && rank[index] < rank[*previousDetail] && !opensGroup[index]) {
-            Finding finding = At(Rule::RecordOrder, line, 0, 2, kind);
+            Finding finding = FindingAt(Rule::RecordOrder, line, 0, 2, kind);
             finding.value = Excerpt(records[*previousDetail].regel->Kenmerk);
             findings.Add(finding);
         }
@@ -259,7 +236,7 @@ void DocumentChecker::CheckOrder(const RecordRules& record, std::size_t index, s
     if (record.role != Role::Comment)
         return;
     if (!previousDetail) {
-        findings.Add(At(Rule::RecordOrderComment, line, 0, 2, kind));
+        findings.Add(FindingAt(Rule::RecordOrderComment, line, 0, 2, kind));
         return;
     }
     if (!record.detailId || !previousIdSize)
@@ -328,14 +305,14 @@ void DocumentChecker::ReadTrailer(std::string_view start) {
 void DocumentChecker::FileFindings() {
     const std::string_view trailerKind = TrailerKind;
     if (firstAfterTrailer) {
-        Finding finding = At(Rule::FileAfterTrailer, *firstAfterTrailer, 0, firstAfterTrailerLength, {});
+        Finding finding = FindingAt(Rule::FileAfterTrailer, *firstAfterTrailer, 0, firstAfterTrailerLength, {});
         finding.actual = linesAfterTrailer;
         findings.Add(finding);
     }
     if (!trailerRecord)
         return;
     if (!trailerLine) {
-        findings.Add(At(Rule::FileTrailerMissing, line - 1, 0, 0, {}));
+        findings.Add(FindingAt(Rule::FileTrailerMissing, line - 1, 0, 0, {}));
         return;
     }
     for (const Counter& counter : counters) {
@@ -411,7 +388,7 @@ Report CheckDocument(std::string_view document, CheckOptions options) {
     const std::string_view first = document.substr(0, std::min(document.find_first_of("\r\n"), document.size()));
     const std::size_t from = std::min<std::size_t>(2, first.size());
     const std::size_t to = std::min<std::size_t>(9, first.size());
-    Finding finding = At(Rule::FileHeaderUnrecognised, 0, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to),
+    Finding finding = FindingAt(Rule::FileHeaderUnrecognised, 0, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to),
                          first.substr(0, from));
     finding.value = Excerpt(first.substr(from, to - from));
     Report report;

@@ -217,6 +217,17 @@ Excerpt::Excerpt(std::string_view text) noexcept
     std::copy_n(text.data(), size, bytes.data());
 }
 
+Finding FindingAt(Rule rule, std::int64_t line, std::int64_t columnStart, std::int64_t columnEnd,
+                  std::string_view kind) noexcept {
+    Finding finding;
+    finding.rule = rule;
+    finding.line = line;
+    finding.columnStart = columnStart;
+    finding.columnEnd = columnEnd;
+    finding.kind = Excerpt(kind);
+    return finding;
+}
+
 std::string Message(const Finding& finding, Language language) {
     return Renderer(finding, language).Render();
 }

@@ -88,6 +88,10 @@ struct Finding {
     friend bool operator==(const Finding&, const Finding&) = default;
 };
 
+// A finding of `rule` at [columnStart, columnEnd) of a line of record kind `kind`.
+[[nodiscard]] Finding FindingAt(Rule rule, std::int64_t line, std::int64_t columnStart, std::int64_t columnEnd,
+                                std::string_view kind) noexcept;
+
 enum class Language : std::uint8_t { Dutch, English };
 
 // One short line: Dutch for the editor, English for the tool. Bytes of the

@@ -1,34 +1,13 @@
 #include "checks/LineCheck.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "checks/Bytes.h"
 #include "checks/Names.h"
 
 namespace korvex::checks {
 
 namespace {
-
-bool IsDigit(char c) noexcept { return static_cast<unsigned char>(c - '0') < 10; }
-
-bool AllDigits(std::string_view text) noexcept { return std::all_of(text.begin(), text.end(), IsDigit); }
-
-// Blank means spaces only: a tab or a zero byte in a fixed-width field is data.
-bool AllBlank(std::string_view text) noexcept {
-    constexpr std::uint64_t spaces = 0x2020202020202020ULL;
-    const char* p = text.data();
-    std::size_t n = text.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word != spaces)
-            return false;
-    }
-    for (; n > 0; ++p, --n)
-        if (*p != ' ')
-            return false;
-    return true;
-}
 
 bool AllZeros(std::string_view text) noexcept { return text.find_first_not_of('0') == std::string_view::npos; }
 
@@ -165,16 +144,6 @@ std::optional<Rule> BrokenFormat(const FieldRule& rule, std::string_view value) 
     return std::nullopt;
 }
 
-Finding MakeFinding(Rule rule, std::int64_t line, std::int64_t from, std::int64_t to, std::string_view kind) {
-    Finding finding;
-    finding.rule = rule;
-    finding.line = line;
-    finding.columnStart = from;
-    finding.columnEnd = to;
-    finding.kind = Excerpt(kind);
-    return finding;
-}
-
 // The only field of a record whose layout is not published is its kind.
 bool OnlyKindKnown(const Regel& regel) noexcept {
     return regel.Velden.size() <= 1 && (regel.Velden.empty() || regel.Velden.front().Eind <= 2);
@@ -301,14 +270,14 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
     const auto kindEnd = static_cast<std::int64_t>(kind.size());
     const std::optional<std::size_t> index = Find(start);
     if (lineNumber == 0 && kind != HeaderKind) {
-        sink.Add(MakeFinding(Rule::FileHeaderMissing, lineNumber, 0, kindEnd, kind));
+        sink.Add(FindingAt(Rule::FileHeaderMissing, lineNumber, 0, kindEnd, kind));
         if (!index)
             return index;  // a broken header is one fault, not also an unknown kind
     } else if (lineNumber > 0 && index && records[*index].role == Role::Header) {
-        sink.Add(MakeFinding(Rule::FileHeaderRepeated, lineNumber, 0, kindEnd, kind));
+        sink.Add(FindingAt(Rule::FileHeaderRepeated, lineNumber, 0, kindEnd, kind));
     }
     if (!index) {
-        Finding finding = MakeFinding(Rule::RecordKindUnknown, lineNumber, 0, kindEnd, kind);
+        Finding finding = FindingAt(Rule::RecordKindUnknown, lineNumber, 0, kindEnd, kind);
         finding.value = Excerpt(kind);
         sink.Add(finding);
         return index;
@@ -317,7 +286,7 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
     const RecordRules& record = records[*index];
     if (record.length && length != *record.length) {
         const bool shortLine = length < *record.length;
-        Finding finding = MakeFinding(shortLine ? Rule::RecordLengthShort : Rule::RecordLengthLong, lineNumber,
+        Finding finding = FindingAt(shortLine ? Rule::RecordLengthShort : Rule::RecordLengthLong, lineNumber,
                                       shortLine ? 0 : *record.length, length, kind);
         finding.actual = length;
         finding.expected = *record.length;
@@ -367,7 +336,7 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
         }
         if (!broken)
             continue;
-        Finding finding = MakeFinding(*broken, lineNumber, rule.start, rule.start + rule.length, kind);
+        Finding finding = FindingAt(*broken, lineNumber, rule.start, rule.start + rule.length, kind);
         finding.veld = rule.veld->Naam;
         finding.patroon = rule.veld->Patroon;
         finding.value = Excerpt(shown);
