@@ -90,7 +90,9 @@ private:
 };
 
 // The eleven-test of the citizen service number: digits d1..dn weighed n..2
-// and the last -1, the sum divisible by 11. Not all digits: fails.
+// and the last -1, the sum divisible by 11. Not all digits: fails. A field
+// holding one is tested when filled, that is not blank; 000000000 passes (its
+// sum is 0) and is let be: whether a standard allows it is not the test's to say.
 [[nodiscard]] bool PassesElevenTest(std::string_view number) noexcept;
 
 }  // namespace korvex::checks
