@@ -4,6 +4,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "catalogue/Berichtdefinities.h"
 #include "checks/Bytes.h"
 #include "checks/Names.h"
@@ -11,6 +15,25 @@
 namespace korvex::checks {
 
 namespace {
+
+// The first LF or CR in [p, end), or end. One pass over the document: sixteen
+// bytes at a time where the processor has SSE2 (every x86-64 does).
+const char* FindLineEnd(const char* p, const char* const end) noexcept {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        if (found != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(found));
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\n' || *p == '\r')
+            return p;
+    return end;
+}
 
 // The bytes of a field, if the line reaches its end.
 std::optional<std::string_view> FieldOf(const Veld& veld, std::string_view start) noexcept {
@@ -119,25 +142,25 @@ void DocumentChecker::Feed(std::string_view bytes) {
         EndLine(p, p, crLf ? LineEnd::CrLf : LineEnd::Cr);
     }
     while (p < end) {
-        // The next LF, then a CR before it: the line is in the cache by then.
-        // The editor ends a line at a lone CR as well.
-        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        const char* const stop = lf != nullptr ? lf : end;
-        const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
-        if (cr != nullptr && cr + 1 == end) {
-            Partial(p, cr);
-            pendingCr = true;  // CR LF or a lone CR: the next chunk tells
-            return;
-        }
-        if (cr != nullptr && cr + 1 != lf) {
-            EndLine(p, cr, LineEnd::Cr);
-            p = cr + 1;
-        } else if (lf == nullptr) {
+        // The editor ends a line at LF, CR LF and a lone CR alike.
+        const char* const at = FindLineEnd(p, end);
+        if (at == end) {
             Partial(p, end);
             return;
+        }
+        if (*at == '\n') {
+            EndLine(p, at, LineEnd::Lf);
+            p = at + 1;
+        } else if (at + 1 == end) {
+            Partial(p, at);
+            pendingCr = true;  // CR LF or a lone CR: the next chunk tells
+            return;
+        } else if (at[1] == '\n') {
+            EndLine(p, at, LineEnd::CrLf);
+            p = at + 2;
         } else {
-            EndLine(p, cr != nullptr ? cr : lf, cr != nullptr ? LineEnd::CrLf : LineEnd::Lf);
-            p = lf + 1;
+            EndLine(p, at, LineEnd::Cr);
+            p = at + 1;
         }
     }
 }

@@ -52,8 +52,10 @@ bool IsDate(std::string_view eejjmmdd) noexcept {
     constexpr unsigned daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year == 0 || month < 1 || month > 12 || day < 1)
         return false;
+    if (day <= daysIn[month - 1])
+        return true;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= daysIn[month - 1] + (month == 2 && leap ? 1 : 0);
+    return month == 2 && day == 29 && leap;
 }
 
 // Hours, minutes and (with seconds) seconds of a time of day.
@@ -188,13 +190,19 @@ Format FormatOf(const Veld& veld) noexcept {
 }
 
 bool PassesElevenTest(std::string_view number) noexcept {
-    if (number.size() < 2 || !AllDigits(number))
+    if (number.size() < 2)
         return false;
-    long sum = -(number.back() - '0');
+    // One pass: it runs on nearly every detail line.
+    long sum = 0;
+    bool other = false;
     long weight = static_cast<long>(number.size());
-    for (std::size_t i = 0; i + 1 < number.size(); ++i, --weight)
-        sum += weight * (number[i] - '0');
-    return sum % 11 == 0;
+    for (std::size_t i = 0; i + 1 < number.size(); ++i, --weight) {
+        const unsigned digit = static_cast<unsigned char>(number[i]) - static_cast<unsigned>('0');
+        other |= digit > 9;
+        sum += weight * static_cast<long>(digit);
+    }
+    const unsigned last = static_cast<unsigned char>(number.back()) - static_cast<unsigned>('0');
+    return !other && last <= 9 && (sum - static_cast<long>(last)) % 11 == 0;
 }
 
 LineCheck::LineCheck(const Bericht& bericht) : bericht(bericht) {
