@@ -21,7 +21,7 @@ enum class Format : std::uint8_t {
     None,      // anything
     Digits,    // a pattern of only N ("NNN", "NNNNNNNN") or the type "N"
     Pattern,   // N a digit, A a capital letter, anything else itself ("NNNNAA", "NNN,NN")
-    // Dates and times, from here on: where not mandatory, all zeros is not filled in.
+    // Dates and times from here on: in a field that is not mandatory, all zeros means left out.
     Date,      // EEJJMMDD
     Year,      // EEJJ
     Month,     // MM
