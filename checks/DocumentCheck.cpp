@@ -1,0 +1,428 @@
+#include "checks/DocumentCheck.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "catalogue/Berichtdefinities.h"
+#include "checks/Bytes.h"
+#include "checks/Names.h"
+
+namespace korvex::checks {
+
+namespace {
+
+// The first LF or CR in [p, end), or end. One pass over the document: sixteen
+// bytes at a time where the processor has SSE2 (every x86-64 does).
+const char* FindLineEnd(const char* p, const char* const end) noexcept {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        if (found != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(found));
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\n' || *p == '\r')
+            return p;
+    return end;
+}
+
+// The bytes of a field, if the line reaches its end.
+std::optional<std::string_view> FieldOf(const Veld& veld, std::string_view start) noexcept {
+    if (veld.Start < 0 || veld.Lengte < 0 ||
+        static_cast<std::size_t>(veld.Start) + static_cast<std::size_t>(veld.Lengte) > start.size())
+        return std::nullopt;
+    return start.substr(static_cast<std::size_t>(veld.Start), static_cast<std::size_t>(veld.Lengte));
+}
+
+Finding AtField(Rule rule, std::int64_t line, const Veld& veld, std::string_view kind) {
+    Finding finding = FindingAt(rule, line, veld.Start, veld.Eind, kind);
+    finding.veld = veld.Naam;
+    finding.patroon = veld.Patroon;
+    return finding;
+}
+
+// The field right after `veld` in its record, when it is a debit/credit indicator.
+const Veld* SignAfter(const Regel& regel, const Veld& veld) noexcept {
+    const auto next = std::find_if(regel.Velden.begin(), regel.Velden.end(),
+                                   [&](const Veld& other) { return other.Start == veld.Eind; });
+    if (next == regel.Velden.end() || !IsDebitCreditField(next->Naam))
+        return nullptr;
+    return &*next;
+}
+
+}  // namespace
+
+std::int64_t Report::OmittedTotal() const noexcept {
+    std::int64_t total = 0;
+    for (const std::int64_t count : omitted)
+        total += count;
+    return total;
+}
+
+DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
+    : rules(bericht), findings(options.maxPerRule), counts(bericht.Regels.size(), 0) {
+    carry.reserve(rules.LongestRecord());
+    const auto& records = rules.Records();
+
+    // The order of detail kinds is checked where the structure of every detail record is known.
+    std::optional<std::size_t> top;
+    std::size_t details = 0;
+    bool allPlaced = true;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].role != Role::Detail)
+            continue;
+        ++details;
+        if (!top)
+            top = i;
+        allPlaced = allPlaced && NestingOf(records[i].regel->Naam) != Nesting::Unknown;
+    }
+    orderKnown = details <= 1 || allPlaced;
+    opensGroup.resize(records.size());
+    rank.resize(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        opensGroup[i] = i == top || NestingOf(records[i].regel->Naam) == Nesting::OpensGroup;
+        for (const RecordRules& other : records)
+            rank[i] += other.regel->Kenmerk < records[i].regel->Kenmerk ? 1 : 0;
+    }
+
+    if (const auto trailer = rules.Find(TrailerKind); trailer && records[*trailer].role == Role::Trailer)
+        trailerRecord = trailer;
+    if (!trailerRecord)
+        return;
+    const Regel& trailer = *records[*trailerRecord].regel;
+    for (const Veld& veld : trailer.Velden) {
+        if (const auto target = CounterOf(bericht, veld.Naam)) {
+            Counter counter;
+            counter.veld = &veld;
+            counter.allDetails = target->allDetails;
+            counter.record = target->regel;
+            counters.push_back(counter);
+        }
+        const Veld* sign = SignAfter(trailer, veld);
+        if (!IsTotalField(veld.Naam) || sign == nullptr)
+            continue;
+        Total total;
+        total.amount = &veld;
+        total.sign = sign;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (records[i].role != Role::Detail)
+                continue;
+            for (const Veld& detail : records[i].regel->Velden)
+                if (IsAmountOf(veld.Naam, detail.Naam))
+                    if (const Veld* detailSign = SignAfter(*records[i].regel, detail))
+                        total.amounts.push_back({i, &detail, detailSign});
+        }
+        if (!total.amounts.empty())
+            totals.push_back(std::move(total));
+    }
+}
+
+void DocumentChecker::Feed(std::string_view bytes) {
+    if (finished)
+        throw std::logic_error("DocumentChecker: Feed after Finish");
+    bytesFed += static_cast<std::int64_t>(bytes.size());
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    if (p == end)
+        return;
+    if (pendingCr) {
+        pendingCr = false;
+        const bool crLf = *p == '\n';
+        if (crLf)
+            ++p;
+        EndLine(p, p, crLf ? LineEnd::CrLf : LineEnd::Cr);
+    }
+    while (p < end) {
+        // The editor ends a line at LF, CR LF and a lone CR alike.
+        const char* const at = FindLineEnd(p, end);
+        if (at == end) {
+            Partial(p, end);
+            return;
+        }
+        if (*at == '\n') {
+            EndLine(p, at, LineEnd::Lf);
+            p = at + 1;
+        } else if (at + 1 == end) {
+            Partial(p, at);
+            pendingCr = true;  // CR LF or a lone CR: the next chunk tells
+            return;
+        } else if (at[1] == '\n') {
+            EndLine(p, at, LineEnd::CrLf);
+            p = at + 2;
+        } else {
+            EndLine(p, at, LineEnd::Cr);
+            p = at + 1;
+        }
+    }
+}
+
+void DocumentChecker::Partial(const char* begin, const char* end) {
+    const auto size = static_cast<std::size_t>(end - begin);
+    const std::size_t room = rules.LongestRecord() - std::min(carry.size(), rules.LongestRecord());
+    carry.append(begin, std::min(size, room));
+    carryLength += static_cast<std::int64_t>(size);
+}
+
+void DocumentChecker::EndLine(const char* begin, const char* end, LineEnd lineEnd) {
+    if (carryLength == 0) {
+        // The whole line lies in this chunk: checked where it lies.
+        CheckLine({begin, static_cast<std::size_t>(end - begin)}, end - begin, lineEnd);
+        return;
+    }
+    Partial(begin, end);
+    CheckLine(carry, carryLength, lineEnd);
+    carry.clear();
+    carryLength = 0;
+}
+
+void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd) {
+    const std::string_view kind = start.substr(0, std::min<std::size_t>(2, start.size()));
+    const auto& records = rules.Records();
+
+    // What follows the trailer is no part of the message: one finding for all
+    // of it (and one for each further trailer), neither checked nor counted.
+    if (trailerLine) {
+        const std::optional<std::size_t> index = rules.Find(start);
+        if (index && records[*index].role == Role::Trailer) {
+            findings.Add(FindingAt(Rule::FileTrailerRepeated, line, 0, 2, kind));
+        } else {
+            if (!firstAfterTrailer) {
+                firstAfterTrailer = line;
+                firstAfterTrailerLength = length;
+            }
+            ++linesAfterTrailer;
+        }
+        ++line;
+        return;
+    }
+
+    const std::optional<std::size_t> index = rules.Check(start, length, line, findings);
+    if (index) {
+        ++counts[*index];
+        const RecordRules& record = records[*index];
+        if (record.role == Role::Trailer) {
+            trailerLine = line;
+            ReadTrailer(start);
+        } else {
+            CheckOrder(record, *index, start, kind);
+        }
+        if (record.role == Role::Detail)
+            AddAmounts(*index, start);
+    }
+    // Line 0 is the header's place: there, a line that is no record of the
+    // definition is a broken header, not one more detail record.
+    if (index ? records[*index].role != Role::Header && records[*index].role != Role::Trailer
+              : kind.size() == 2 && line > 0 && kind != HeaderKind)
+        ++detailLines;
+
+    if (lineEnd == LineEnd::Cr || (lineEnd != LineEnd::None && firstLineEnd != LineEnd::None && lineEnd != firstLineEnd)) {
+        Finding finding = FindingAt(Rule::FileLineEnd, line, length, length, kind);
+        finding.actual = static_cast<std::int64_t>(lineEnd);
+        finding.expected = static_cast<std::int64_t>(firstLineEnd);
+        findings.Add(finding);
+    } else if (firstLineEnd == LineEnd::None) {
+        firstLineEnd = lineEnd;
+    }
+    ++line;
+}
+
+// Detail kinds ascend within a group; a lower kind may follow only where it opens
+// a new group (see Names.cpp). A comment follows the detail record it names,
+// directly or after that record's other comments.
+void DocumentChecker::CheckOrder(const RecordRules& record, std::size_t index, std::string_view start,
+                                 std::string_view kind) {
+    const auto& records = rules.Records();
+    if (record.role == Role::Detail) {
+        if (orderKnown && previousDetail && rank[index] < rank[*previousDetail] && !opensGroup[index]) {
+            Finding finding = FindingAt(Rule::RecordOrder, line, 0, 2, kind);
+            finding.value = Excerpt(records[*previousDetail].regel->Kenmerk);
+            findings.Add(finding);
+        }
+        previousDetail = index;
+        previousIdSize.reset();
+        if (record.detailId)
+            if (const auto id = FieldOf(*record.detailId, start); id && id->size() <= previousId.size()) {
+                std::memcpy(previousId.data(), id->data(), id->size());
+                previousIdSize = id->size();
+            }
+        return;
+    }
+    if (record.role != Role::Comment)
+        return;
+    if (!previousDetail) {
+        findings.Add(FindingAt(Rule::RecordOrderComment, line, 0, 2, kind));
+        return;
+    }
+    if (!record.detailId || !previousIdSize)
+        return;
+    const std::string_view previous(previousId.data(), *previousIdSize);
+    const auto id = FieldOf(*record.detailId, start);
+    if (id && *id != previous) {
+        Finding finding = AtField(Rule::RecordOrderComment, line, *record.detailId, kind);
+        finding.value = Excerpt(previous);
+        findings.Add(finding);
+    }
+}
+
+void DocumentChecker::AddAmounts(std::size_t index, std::string_view start) {
+    for (Total& total : totals) {
+        for (const Amount& amount : total.amounts) {
+            if (amount.record != index || !total.sumKnown)
+                continue;
+            const auto text = FieldOf(*amount.amount, start);
+            const auto sign = FieldOf(*amount.sign, start);
+            if (!text || !sign) {
+                total.sumKnown = false;
+                continue;
+            }
+            if (AllBlank(*text))
+                continue;
+            const auto value = ReadNumber(*text);
+            if (!value || (*sign != "D" && *sign != "C")) {
+                total.sumKnown = false;  // no sum to compare with: the field's own rules speak
+                continue;
+            }
+            const std::int64_t signedValue = *sign == "C" ? -*value : *value;
+            if (__builtin_add_overflow(total.sum, signedValue, &total.sum))
+                total.sumKnown = false;
+        }
+    }
+}
+
+void DocumentChecker::ReadTrailer(std::string_view start) {
+    for (Counter& counter : counters) {
+        const auto text = FieldOf(*counter.veld, start);
+        if (!text || AllBlank(*text))
+            continue;
+        counter.read = true;
+        counter.value = ReadNumber(*text);
+        counter.text = Excerpt(*text);
+    }
+    for (Total& total : totals) {
+        const auto text = FieldOf(*total.amount, start);
+        const auto sign = FieldOf(*total.sign, start);
+        if (!text || !sign || AllBlank(*text))
+            continue;
+        const auto value = ReadNumber(*text);
+        if (value && *sign != "D" && *sign != "C")
+            continue;  // a sign that is neither is no total to compare
+        total.read = true;
+        if (value)
+            total.value = *sign == "C" ? -*value : *value;
+        std::string shown(*text);
+        shown += ' ';
+        shown += *sign;
+        total.text = Excerpt(shown);
+    }
+}
+
+void DocumentChecker::FileFindings() {
+    const std::string_view trailerKind = TrailerKind;
+    if (firstAfterTrailer) {
+        Finding finding = FindingAt(Rule::FileAfterTrailer, *firstAfterTrailer, 0, firstAfterTrailerLength, {});
+        finding.actual = linesAfterTrailer;
+        findings.Add(finding);
+    }
+    if (!trailerRecord)
+        return;
+    if (!trailerLine) {
+        findings.Add(FindingAt(Rule::FileTrailerMissing, line - 1, 0, 0, {}));
+        return;
+    }
+    for (const Counter& counter : counters) {
+        if (!counter.read)
+            continue;
+        const std::int64_t counted = counter.allDetails ? detailLines : counts[counter.record];
+        if (counter.value == counted)
+            continue;
+        Finding finding = AtField(Rule::FileCount, *trailerLine, *counter.veld, trailerKind);
+        finding.actual = counted;
+        finding.expected = counter.value.value_or(0);
+        finding.value = counter.text;
+        findings.Add(finding);
+    }
+    for (const Total& total : totals) {
+        if (!total.read || !total.sumKnown || total.value == total.sum)
+            continue;
+        Finding finding = AtField(Rule::FileTotal, *trailerLine, *total.amount, trailerKind);
+        finding.actual = total.sum;
+        finding.expected = total.value.value_or(0);
+        finding.value = total.text;
+        findings.Add(finding);
+    }
+}
+
+Report DocumentChecker::Finish() {
+    if (finished)
+        throw std::logic_error("DocumentChecker: Finish twice");
+    finished = true;
+    if (pendingCr) {
+        pendingCr = false;
+        CheckLine(carry, carryLength, LineEnd::Cr);
+    } else if (carryLength > 0 || line == 0) {
+        // The last line without a line end; an empty document is one empty line.
+        CheckLine(carry, carryLength, LineEnd::None);
+    }
+    carry.clear();
+    carryLength = 0;
+    FileFindings();
+
+    Report report;
+    report.findings = findings.TakeFindings();
+    std::stable_sort(report.findings.begin(), report.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    report.omitted = findings.OmittedPerRule();
+    report.lines = line;
+    return report;
+}
+
+std::optional<HeaderKey> ReadHeaderKey(std::string_view document) noexcept {
+    const std::string_view first = document.substr(0, std::min(document.find_first_of("\r\n"), document.size()));
+    if (first.size() < 9 || first.substr(2, 7).find('\0') != std::string_view::npos)
+        return std::nullopt;
+    return HeaderKey{first.substr(2, 3), first.substr(5, 2), first.substr(7, 2)};
+}
+
+const Bericht* RecogniseBericht(std::string_view document) {
+    const auto key = ReadHeaderKey(document);
+    if (!key)
+        return nullptr;
+    return Berichtdefinities::FindBericht(key->code, key->versie, key->subversie);
+}
+
+Report CheckDocument(const Bericht& bericht, std::string_view document, CheckOptions options) {
+    DocumentChecker checker(bericht, options);
+    checker.Feed(document);
+    return checker.Finish();
+}
+
+Report CheckDocument(std::string_view document, CheckOptions options) {
+    if (const Bericht* bericht = RecogniseBericht(document))
+        return CheckDocument(*bericht, document, options);
+    const std::string_view first = document.substr(0, std::min(document.find_first_of("\r\n"), document.size()));
+    const std::size_t from = std::min<std::size_t>(2, first.size());
+    const std::size_t to = std::min<std::size_t>(9, first.size());
+    Finding finding = FindingAt(Rule::FileHeaderUnrecognised, 0, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to),
+                         first.substr(0, from));
+    finding.value = Excerpt(first.substr(from, to - from));
+    Report report;
+    report.findings.push_back(finding);
+    // Counted as the checker counts them: a final line end starts no line.
+    for (std::size_t i = 0; i < document.size(); ++i)
+        if (document[i] == '\n' || (document[i] == '\r' && (i + 1 == document.size() || document[i + 1] != '\n')))
+            ++report.lines;
+    if (document.empty() || (document.back() != '\n' && document.back() != '\r'))
+        ++report.lines;
+    return report;
+}
+
+}  // namespace korvex::checks

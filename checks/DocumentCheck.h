@@ -1,0 +1,129 @@
+// The whole-document check: every line's own rules plus those of the file
+// (header and trailer, line ends, record order, the trailer's counters and
+// total), in one pass over bytes the caller owns. Fed in chunks cut anywhere,
+// it keeps a few counters and at most one record's worth of a line that spans
+// chunks, so that an editor can check a large document a slice at a time.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/Bericht.h"
+#include "checks/Finding.h"
+#include "checks/LineCheck.h"
+
+namespace korvex::checks {
+
+struct CheckOptions {
+    std::size_t maxPerRule = 100;  // findings kept per rule; the rest are only counted
+};
+
+struct Report {
+    std::vector<Finding> findings;               // by line; within a line, as found
+    std::array<std::int64_t, RuleCount> omitted{};  // per rule, beyond maxPerRule
+    std::int64_t lines = 0;                      // as the editor counts them
+
+    [[nodiscard]] std::int64_t OmittedTotal() const noexcept;
+    [[nodiscard]] bool Clean() const noexcept { return findings.empty(); }
+};
+
+class DocumentChecker {
+public:
+    // Keeps a reference: the definition must outlive the checker.
+    explicit DocumentChecker(const Bericht& bericht, CheckOptions options = {});
+
+    // The next bytes of the document, right after the previous ones.
+    void Feed(std::string_view bytes);
+    // The end of the document: the last line and the file's rules. Once only;
+    // feeding afterwards is a logic error.
+    [[nodiscard]] Report Finish();
+
+    [[nodiscard]] std::int64_t LinesChecked() const noexcept { return line; }
+    [[nodiscard]] std::int64_t BytesFed() const noexcept { return bytesFed; }
+
+private:
+    struct Counter {
+        const Veld* veld = nullptr;
+        bool allDetails = false;
+        std::size_t record = 0;
+        bool read = false;  // the trailer holds a value, digits or not
+        std::optional<std::int64_t> value;
+        Excerpt text;
+    };
+    struct Amount {
+        std::size_t record = 0;
+        const Veld* amount = nullptr;
+        const Veld* sign = nullptr;
+    };
+    struct Total {
+        const Veld* amount = nullptr;  // in the trailer
+        const Veld* sign = nullptr;
+        std::vector<Amount> amounts;   // in the detail records
+        std::int64_t sum = 0;
+        bool sumKnown = true;          // false once an amount could not be read
+        bool read = false;
+        std::optional<std::int64_t> value;
+        Excerpt text;
+    };
+
+    void Partial(const char* begin, const char* end);
+    void EndLine(const char* begin, const char* end, LineEnd lineEnd);
+    void CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd);
+    void CheckOrder(const RecordRules& record, std::size_t index, std::string_view start, std::string_view kind);
+    void AddAmounts(std::size_t index, std::string_view start);
+    void ReadTrailer(std::string_view start);
+    void FileFindings();
+
+    LineCheck rules;
+    CappedFindings findings;
+    bool finished = false;
+
+    // The line in progress when a chunk ends inside it: its first bytes, up to
+    // the longest record, and its full length.
+    std::string carry;
+    std::int64_t carryLength = 0;
+    bool pendingCr = false;  // the chunk ended in CR: CR LF or a lone CR decides the next
+    std::int64_t line = 0;
+    std::int64_t bytesFed = 0;
+    LineEnd firstLineEnd = LineEnd::None;
+
+    std::vector<std::int64_t> counts;  // per record of the definition
+    std::int64_t detailLines = 0;
+    std::vector<Counter> counters;
+    std::vector<Total> totals;
+    std::optional<std::size_t> trailerRecord;
+    std::optional<std::int64_t> trailerLine;
+    std::optional<std::int64_t> firstAfterTrailer;
+    std::int64_t firstAfterTrailerLength = 0;
+    std::int64_t linesAfterTrailer = 0;
+
+    bool orderKnown = false;
+    std::vector<bool> opensGroup;  // per record
+    std::vector<int> rank;         // per record: its kind's place in ascending order
+    std::optional<std::size_t> previousDetail;
+    std::array<char, 32> previousId{};  // its "Identificatie Detailrecord", if that short
+    std::optional<std::size_t> previousIdSize;
+};
+
+// The header's message code, version and subversion: bytes 2-5, 5-7 and 7-9 of
+// the document's first line. None when that line is shorter or has a zero byte there.
+struct HeaderKey {
+    std::string_view code;
+    std::string_view versie;
+    std::string_view subversie;
+};
+[[nodiscard]] std::optional<HeaderKey> ReadHeaderKey(std::string_view document) noexcept;
+// The built-in definition that answers to the header.
+[[nodiscard]] const Bericht* RecogniseBericht(std::string_view document);
+
+[[nodiscard]] Report CheckDocument(const Bericht& bericht, std::string_view document, CheckOptions options = {});
+// Recognises the definition first; a header that answers to none gives the one
+// finding file.header.unrecognised, since nothing else can be checked.
+[[nodiscard]] Report CheckDocument(std::string_view document, CheckOptions options = {});
+
+}  // namespace korvex::checks

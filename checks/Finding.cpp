@@ -1,0 +1,258 @@
+#include "checks/Finding.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace korvex::checks {
+
+namespace {
+
+constexpr std::array<std::string_view, RuleCount> ruleIds = {
+    "file.header.missing",
+    "file.header.unrecognised",
+    "file.header.repeated",
+    "file.trailer.missing",
+    "file.trailer.repeated",
+    "file.after-trailer",
+    "file.line-end",
+    "file.count",
+    "file.total",
+    "record.kind.unknown",
+    "record.order",
+    "record.order.comment",
+    "record.length.short",
+    "record.length.long",
+    "field.mandatory",
+    "field.filler",
+    "field.numeric",
+    "field.date",
+    "field.year",
+    "field.month",
+    "field.quarter",
+    "field.time",
+    "field.datetime",
+    "field.pattern",
+    "field.bsn",
+};
+
+// Document bytes go into a message as printable ASCII only: the message is
+// UTF-8 for the editor and the terminal, the document may be anything.
+void AppendShown(std::string& out, std::string_view bytes, bool truncated) {
+    const bool quoted = !bytes.empty() && (bytes.front() == ' ' || bytes.back() == ' ');
+    if (quoted)
+        out += '\'';
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        }
+    }
+    if (truncated)
+        out += "...";
+    if (quoted)
+        out += '\'';
+}
+
+std::string_view LineEndName(std::int64_t lineEnd) noexcept {
+    switch (static_cast<LineEnd>(lineEnd)) {
+    case LineEnd::Lf: return "LF";
+    case LineEnd::CrLf: return "CR LF";
+    case LineEnd::Cr: return "CR";
+    case LineEnd::None: break;
+    }
+    return "-";
+}
+
+// A signed sum as the trailer writes it: the amount, then D (debit) or C (credit).
+std::string SignedAmount(std::int64_t amount) {
+    if (amount < 0)
+        return std::to_string(-static_cast<unsigned long long>(amount)) + " C";
+    return std::to_string(amount) + " D";
+}
+
+// The two languages side by side, so that they cannot drift apart.
+struct Text {
+    std::string_view nl;
+    std::string_view en;
+};
+
+class Renderer {
+public:
+    Renderer(const Finding& finding, Language language) : f(finding), dutch(language == Language::Dutch) {}
+
+    std::string Render() {
+        switch (f.rule) {
+        case Rule::FileHeaderMissing:
+            return Say({"Eerste regel is geen voorlooprecord (01)", "first line is not a header record (01)"});
+        case Rule::FileHeaderUnrecognised:
+            return WithValue({"Voorlooprecord niet herkend", "header not recognised"});
+        case Rule::FileHeaderRepeated:
+            return Say({"Nog een voorlooprecord", "another header record"});
+        case Rule::FileTrailerMissing:
+            return Say({"Sluitrecord ontbreekt", "trailer record missing"});
+        case Rule::FileTrailerRepeated:
+            return Say({"Nog een sluitrecord", "another trailer record"});
+        case Rule::FileAfterTrailer:
+            out = std::to_string(f.actual);
+            return Add(f.actual == 1 ? Text{" regel na het sluitrecord", " line after the trailer record"}
+                                     : Text{" regels na het sluitrecord", " lines after the trailer record"});
+        case Rule::FileLineEnd:
+            if (static_cast<LineEnd>(f.actual) == LineEnd::Cr)
+                return Say({"Regeleinde alleen CR", "line end CR alone"});
+            Add({"Regeleinde ", "line end "});
+            out += LineEndName(f.actual);
+            Add({", eerder ", ", earlier "});
+            out += LineEndName(f.expected);
+            return out;
+        case Rule::FileCount:
+            WithValue({"Aantal onjuist", "count wrong"});
+            Add({", geteld ", ", counted "});
+            out += std::to_string(f.actual);
+            return out;
+        case Rule::FileTotal:
+            WithValue({"Totaal onjuist", "total wrong"});
+            Add({", som detailrecords ", ", sum of detail records "});
+            out += SignedAmount(f.actual);
+            return out;
+        case Rule::RecordKindUnknown:
+            if (f.value.View().empty())
+                return Say({"Lege regel", "empty line"});
+            return WithValue({"Recordsoort onbekend", "unknown record kind"});
+        case Rule::RecordOrder:
+            Add({"Volgorde: ", "out of order: "});
+            AppendShown(out, f.kind.View(), false);
+            Add({" na ", " after "});
+            AppendShown(out, f.value.View(), false);
+            return out;
+        case Rule::RecordOrderComment:
+            if (f.value.View().empty())
+                return Say({"Commentaar zonder detailrecord ervoor", "comment without a detail record before it"});
+            Add({"Commentaar hoort niet bij detailrecord ", "comment does not belong to detail record "});
+            AppendShown(out, f.value.View(), f.value.Truncated());
+            return out;
+        case Rule::RecordLengthShort:
+            return Length({"Regel te kort: ", "line too short: "});
+        case Rule::RecordLengthLong:
+            return Length({"Regel te lang: ", "line too long: "});
+        case Rule::FieldMandatory:
+            return Say({"Verplicht veld leeg", "mandatory field blank"});
+        case Rule::FieldFiller:
+            return WithValue({"Reserve niet leeg", "filler not blank"});
+        case Rule::FieldNumeric:
+            return WithValue({"Niet numeriek", "not numeric"});
+        case Rule::FieldDate:
+            return WithValue({"Datum ongeldig", "invalid date"});
+        case Rule::FieldYear:
+            return WithValue({"Jaar ongeldig", "invalid year"});
+        case Rule::FieldMonth:
+            return WithValue({"Maand ongeldig", "invalid month"});
+        case Rule::FieldQuarter:
+            return WithValue({"Kwartaal ongeldig", "invalid quarter"});
+        case Rule::FieldTime:
+            return WithValue({"Tijd ongeldig", "invalid time"});
+        case Rule::FieldDateTime:
+            return WithValue({"Datum en tijd ongeldig", "invalid date and time"});
+        case Rule::FieldPattern:
+            Add({"Voldoet niet aan ", "does not match "});
+            AppendShown(out, f.patroon, false);
+            out += ": ";
+            AppendShown(out, f.value.View(), f.value.Truncated());
+            return out;
+        case Rule::FieldBsn:
+            return WithValue({"Burgerservicenummer ongeldig (elfproef)",
+                              "citizen service number fails the eleven-test"});
+        case Rule::Count:
+            break;
+        }
+        return Say({"Onbekende bevinding", "unknown finding"});
+    }
+
+private:
+    std::string& Add(Text text) {
+        out += dutch ? text.nl : text.en;
+        return out;
+    }
+    std::string Say(Text text) { return Add(text); }
+    std::string& WithValue(Text text) {
+        Add(text);
+        if (!f.value.View().empty()) {
+            out += ": ";
+            AppendShown(out, f.value.View(), f.value.Truncated());
+        }
+        return out;
+    }
+    std::string Length(Text text) {
+        Add(text);
+        out += std::to_string(f.actual);
+        Add({" van ", " of "});
+        out += std::to_string(f.expected);
+        return Add({" posities", " positions"});
+    }
+
+    const Finding& f;
+    bool dutch;
+    std::string out;
+};
+
+}  // namespace
+
+std::string_view RuleId(Rule rule) noexcept {
+    const auto index = static_cast<std::size_t>(rule);
+    return index < RuleCount ? ruleIds[index] : std::string_view{};
+}
+
+std::optional<Rule> RuleFromId(std::string_view id) noexcept {
+    const auto found = std::find(ruleIds.begin(), ruleIds.end(), id);
+    if (found == ruleIds.end())
+        return std::nullopt;
+    return static_cast<Rule>(found - ruleIds.begin());
+}
+
+Excerpt::Excerpt(std::string_view text) noexcept
+    : size(static_cast<std::uint8_t>(std::min(text.size(), Capacity))), truncated(text.size() > Capacity) {
+    std::copy_n(text.data(), size, bytes.data());
+}
+
+Finding FindingAt(Rule rule, std::int64_t line, std::int64_t columnStart, std::int64_t columnEnd,
+                  std::string_view kind) noexcept {
+    Finding finding;
+    finding.rule = rule;
+    finding.line = line;
+    finding.columnStart = columnStart;
+    finding.columnEnd = columnEnd;
+    finding.kind = Excerpt(kind);
+    return finding;
+}
+
+std::string Message(const Finding& finding, Language language) {
+    return Renderer(finding, language).Render();
+}
+
+void CappedFindings::Add(const Finding& finding) {
+    const auto index = static_cast<std::size_t>(finding.rule);
+    if (index >= RuleCount)
+        return;
+    if (static_cast<std::size_t>(kept[index]) < maxPerRule) {
+        findings.push_back(finding);
+        ++kept[index];
+    } else {
+        ++omitted[index];
+    }
+}
+
+void CappedFindings::Clear() noexcept {
+    findings.clear();
+    kept.fill(0);
+    omitted.fill(0);
+}
+
+std::int64_t CappedFindings::Omitted(Rule rule) const noexcept {
+    const auto index = static_cast<std::size_t>(rule);
+    return index < RuleCount ? omitted[index] : 0;
+}
+
+}  // namespace korvex::checks

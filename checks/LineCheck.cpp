@@ -1,0 +1,356 @@
+#include "checks/LineCheck.h"
+
+#include <algorithm>
+
+#include "checks/Bytes.h"
+#include "checks/Names.h"
+
+namespace korvex::checks {
+
+namespace {
+
+bool AllZeros(std::string_view text) noexcept { return text.find_first_not_of('0') == std::string_view::npos; }
+
+std::string_view TrimBlanks(std::string_view text) noexcept {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The value of digits the caller has checked.
+int Number(std::string_view digits) noexcept {
+    int value = 0;
+    for (const char c : digits)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
+bool InRange(std::string_view text, int low, int high) noexcept {
+    if (!AllDigits(text))
+        return false;
+    const int value = Number(text);
+    return value >= low && value <= high;
+}
+
+// A Gregorian date; there is no year 0. In one pass: it runs on every date of
+// every line.
+bool IsDate(std::string_view eejjmmdd) noexcept {
+    if (eejjmmdd.size() != 8)
+        return false;
+    unsigned digit[8];
+    bool other = false;
+    for (std::size_t i = 0; i < 8; ++i) {
+        digit[i] = static_cast<unsigned char>(eejjmmdd[i]) - static_cast<unsigned>('0');
+        other |= digit[i] > 9;
+    }
+    if (other)
+        return false;
+    const unsigned year = digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3];
+    const unsigned month = digit[4] * 10 + digit[5];
+    const unsigned day = digit[6] * 10 + digit[7];
+    constexpr unsigned daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year == 0 || month < 1 || month > 12 || day < 1)
+        return false;
+    if (day <= daysIn[month - 1])
+        return true;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && day == 29 && leap;
+}
+
+// Hours, minutes and (with seconds) seconds of a time of day.
+bool IsTime(std::string_view text) noexcept {
+    if (text.size() != 4 && text.size() != 6)
+        return false;
+    return InRange(text.substr(0, 2), 0, 23) && InRange(text.substr(2, 2), 0, 59) &&
+           (text.size() == 4 || InRange(text.substr(4, 2), 0, 59));
+}
+
+bool MatchesPattern(std::string_view text, std::string_view pattern) noexcept {
+    if (text.size() != pattern.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (pattern[i]) {
+        case 'N':
+            if (!IsDigit(c))
+                return false;
+            break;
+        case 'A':
+            if (c < 'A' || c > 'Z')
+                return false;
+            break;
+        default:
+            if (c != pattern[i])
+                return false;
+        }
+    }
+    return true;
+}
+
+// A pattern that MatchesPattern can read: N and A for digits and capitals,
+// anything that is not a letter or digit as itself, at least one N or A.
+bool IsLiteralPattern(std::string_view pattern) noexcept {
+    bool placeholder = false;
+    for (const char c : pattern) {
+        if (c == 'N' || c == 'A')
+            placeholder = true;
+        else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c) ||
+                 static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+            return false;
+    }
+    return placeholder;
+}
+
+// The rule a filled value breaks, if any.
+std::optional<Rule> BrokenFormat(const FieldRule& rule, std::string_view value) noexcept {
+    switch (rule.format) {
+    case Format::None:
+        break;
+    case Format::Digits:
+        if (!AllDigits(value))
+            return Rule::FieldNumeric;
+        break;
+    case Format::Date:
+        if (!IsDate(value))
+            return Rule::FieldDate;
+        break;
+    case Format::Year:
+        if (!AllDigits(value))
+            return Rule::FieldYear;
+        break;
+    case Format::Month:
+        if (!InRange(value, 1, 12))
+            return Rule::FieldMonth;
+        break;
+    case Format::Quarter:
+        if (!InRange(value, 1, 4))
+            return Rule::FieldQuarter;
+        break;
+    case Format::TimeHm:
+    case Format::TimeHms:
+        if (!IsTime(value))
+            return Rule::FieldTime;
+        break;
+    case Format::DateTime:
+        if (!IsDate(value.substr(0, 8)) || !IsTime(value.substr(8)))
+            return Rule::FieldDateTime;
+        break;
+    case Format::Pattern:
+        if (!MatchesPattern(value, rule.veld->Patroon))
+            return Rule::FieldPattern;
+        break;
+    }
+    if (rule.bsn && !PassesElevenTest(value))
+        return Rule::FieldBsn;
+    return std::nullopt;
+}
+
+// The only field of a record whose layout is not published is its kind.
+bool OnlyKindKnown(const Regel& regel) noexcept {
+    return regel.Velden.size() <= 1 && (regel.Velden.empty() || regel.Velden.front().Eind <= 2);
+}
+
+Role RoleOf(std::string_view kenmerk) noexcept {
+    if (kenmerk == HeaderKind)
+        return Role::Header;
+    if (kenmerk == TrailerKind)
+        return Role::Trailer;
+    if (kenmerk == CommentKind)
+        return Role::Comment;
+    return Role::Detail;
+}
+
+}  // namespace
+
+Format FormatOf(const Veld& veld) noexcept {
+    const std::string_view pattern = veld.Patroon;
+    if (!pattern.empty() && pattern.find_first_not_of('N') == std::string_view::npos)
+        return Format::Digits;
+    // Date and time patterns, and literal ones, only where they are as wide as the
+    // field: a pattern of another width says nothing certain about the value.
+    if (!pattern.empty() && static_cast<std::int64_t>(pattern.size()) == veld.Lengte) {
+        constexpr struct {
+            std::string_view pattern;
+            Format format;
+        } named[] = {
+            {"EEJJMMDD", Format::Date},  {"EEJJ", Format::Year},        {"MM", Format::Month},
+            {"KK", Format::Quarter},     {"UUMM", Format::TimeHm},      {"HHMMSS", Format::TimeHms},
+            {"EEJJMMDDUUMMSS", Format::DateTime},
+        };
+        for (const auto& entry : named)
+            if (entry.pattern == pattern)
+                return entry.format;
+        if (IsLiteralPattern(pattern))
+            return Format::Pattern;
+    }
+    if (veld.Type == "N")
+        return Format::Digits;
+    return Format::None;
+}
+
+bool PassesElevenTest(std::string_view number) noexcept {
+    if (number.size() < 2)
+        return false;
+    // One pass: it runs on nearly every detail line.
+    long sum = 0;
+    bool other = false;
+    long weight = static_cast<long>(number.size());
+    for (std::size_t i = 0; i + 1 < number.size(); ++i, --weight) {
+        const unsigned digit = static_cast<unsigned char>(number[i]) - static_cast<unsigned>('0');
+        other |= digit > 9;
+        sum += weight * static_cast<long>(digit);
+    }
+    const unsigned last = static_cast<unsigned char>(number.back()) - static_cast<unsigned>('0');
+    return !other && last <= 9 && (sum - static_cast<long>(last)) % 11 == 0;
+}
+
+LineCheck::LineCheck(const Bericht& bericht) : bericht(bericht) {
+    records.reserve(bericht.Regels.size());
+    for (std::size_t index = 0; index < bericht.Regels.size(); ++index) {
+        const Regel& regel = bericht.Regels[index];
+        RecordRules record;
+        record.regel = &regel;
+        record.role = RoleOf(regel.Kenmerk);
+        if (!OnlyKindKnown(regel)) {
+            std::int64_t length = 0;
+            for (const Veld& veld : regel.Velden)
+                length = std::max<std::int64_t>(length, veld.Eind);
+            record.length = length;
+            longest = std::max(longest, static_cast<std::size_t>(length));
+        }
+        for (const Veld& veld : regel.Velden) {
+            if (veld.Start < 0 || veld.Lengte <= 0)
+                continue;
+            if (IsDetailIdField(veld.Naam) && record.detailId == nullptr)
+                record.detailId = &veld;
+            // The kind itself was matched to find the record.
+            if (veld.Start == 0 && veld.Lengte == 2)
+                continue;
+            FieldRule rule;
+            rule.veld = &veld;
+            rule.start = veld.Start;
+            rule.length = veld.Lengte;
+            rule.mandatory = veld.Verplicht == "M";
+            rule.filler = veld.Verplicht == "S";
+            rule.bsn = !rule.filler && IsBsnField(veld.Naam);
+            rule.format = rule.filler ? Format::None : FormatOf(veld);
+            if (rule.mandatory || rule.filler || rule.bsn || rule.format != Format::None)
+                record.fields.push_back(rule);
+        }
+        std::sort(record.fields.begin(), record.fields.end(),
+                  [](const FieldRule& a, const FieldRule& b) { return a.start < b.start; });
+        for (const FieldRule& rule : record.fields) {
+            if (rule.mandatory && rule.format == Format::None && !rule.bsn)
+                record.filledFirstBytes.push_back(rule.start);
+            else
+                record.formatted.push_back(rule);
+            record.fieldsEnd = std::max<std::int64_t>(record.fieldsEnd, rule.start + rule.length);
+        }
+        const std::string_view kenmerk = regel.Kenmerk;
+        if (kenmerk.size() == 2 && IsDigit(kenmerk[0]) && IsDigit(kenmerk[1])) {
+            auto& slot = byDigits[static_cast<std::size_t>((kenmerk[0] - '0') * 10 + (kenmerk[1] - '0'))];
+            if (slot == 0)
+                slot = static_cast<std::int16_t>(index + 1);
+        }
+        records.push_back(std::move(record));
+    }
+}
+
+std::optional<std::size_t> LineCheck::Find(std::string_view line) const noexcept {
+    if (line.size() < 2)
+        return std::nullopt;
+    if (IsDigit(line[0]) && IsDigit(line[1])) {
+        const int slot = byDigits[static_cast<std::size_t>((line[0] - '0') * 10 + (line[1] - '0'))];
+        if (slot == 0)
+            return std::nullopt;
+        return static_cast<std::size_t>(slot - 1);
+    }
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].regel->Kenmerk == line.substr(0, 2))
+            return i;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t length, std::int64_t lineNumber,
+                                            FindingSink& sink) const {
+    const std::string_view kind = start.substr(0, std::min<std::size_t>(2, start.size()));
+    const auto kindEnd = static_cast<std::int64_t>(kind.size());
+    const std::optional<std::size_t> index = Find(start);
+    if (lineNumber == 0 && kind != HeaderKind) {
+        sink.Add(FindingAt(Rule::FileHeaderMissing, lineNumber, 0, kindEnd, kind));
+        if (!index)
+            return index;  // a broken header is one fault, not also an unknown kind
+    } else if (lineNumber > 0 && index && records[*index].role == Role::Header) {
+        sink.Add(FindingAt(Rule::FileHeaderRepeated, lineNumber, 0, kindEnd, kind));
+    }
+    if (!index) {
+        Finding finding = FindingAt(Rule::RecordKindUnknown, lineNumber, 0, kindEnd, kind);
+        finding.value = Excerpt(kind);
+        sink.Add(finding);
+        return index;
+    }
+
+    const RecordRules& record = records[*index];
+    if (record.length && length != *record.length) {
+        const bool shortLine = length < *record.length;
+        Finding finding = FindingAt(shortLine ? Rule::RecordLengthShort : Rule::RecordLengthLong, lineNumber,
+                                      shortLine ? 0 : *record.length, length, kind);
+        finding.actual = length;
+        finding.expected = *record.length;
+        sink.Add(finding);
+    }
+
+    const auto available = std::min<std::int64_t>(length, static_cast<std::int64_t>(start.size()));
+    const std::vector<FieldRule>* rules = &record.fields;
+    if (available >= record.fieldsEnd) {
+        bool blankStart = false;
+        for (const std::int32_t at : record.filledFirstBytes)
+            blankStart |= start[static_cast<std::size_t>(at)] == ' ';
+        if (!blankStart)
+            rules = &record.formatted;
+    }
+    for (const FieldRule& rule : *rules) {
+        // A field the line does not reach is the length's fault, not the field's.
+        if (rule.start + rule.length > available)
+            break;
+        const std::string_view value(start.data() + rule.start, static_cast<std::size_t>(rule.length));
+        // The clean value first, the way most fields are: a filled mandatory
+        // field, or a value its format accepts (which is never blank).
+        if (rule.filler) {
+            if (AllBlank(value))
+                continue;
+        } else if (value.front() == ' ' && AllBlank(value)) {
+            if (!rule.mandatory)
+                continue;
+        } else if ((rule.format == Format::None && !rule.bsn) || !BrokenFormat(rule, value)) {
+            continue;
+        }
+
+        std::optional<Rule> broken;
+        std::string_view shown = value;
+        if (AllBlank(value)) {
+            if (rule.mandatory)
+                broken = Rule::FieldMandatory;
+            shown = {};
+        } else if (rule.filler) {
+            broken = Rule::FieldFiller;
+            shown = TrimBlanks(value);
+        } else if (!rule.mandatory && rule.format >= Format::Date && AllZeros(value)) {
+            // Vektis fills a date or period it leaves out with zeros: Vektis' own
+            // correct GZ321 test file has 00000000 in the optional "Verwijsdatum".
+        } else {
+            broken = BrokenFormat(rule, value);
+        }
+        if (!broken)
+            continue;
+        Finding finding = FindingAt(*broken, lineNumber, rule.start, rule.start + rule.length, kind);
+        finding.veld = rule.veld->Naam;
+        finding.patroon = rule.veld->Patroon;
+        finding.value = Excerpt(shown);
+        sink.Add(finding);
+    }
+    return index;
+}
+
+}  // namespace korvex::checks

@@ -1,0 +1,98 @@
+// The rules of one line on its own: its record kind, its length and every
+// field. Cheap enough for every caret move: the definition is read once, into
+// per-record lists of the fields that have something to check, and a clean
+// line allocates nothing.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/Bericht.h"
+#include "checks/Finding.h"
+
+namespace korvex::checks {
+
+// What a field's value must look like, from its pattern and data type.
+enum class Format : std::uint8_t {
+    None,      // anything
+    Digits,    // a pattern of only N ("NNN", "NNNNNNNN") or the type "N"
+    Pattern,   // N a digit, A a capital letter, anything else itself ("NNNNAA", "NNN,NN")
+    // Dates and times from here on: in a field that is not mandatory, all zeros means left out.
+    Date,      // EEJJMMDD
+    Year,      // EEJJ
+    Month,     // MM
+    Quarter,   // KK
+    TimeHm,    // UUMM
+    TimeHms,   // HHMMSS
+    DateTime,  // EEJJMMDDUUMMSS
+};
+
+struct FieldRule {
+    const Veld* veld = nullptr;
+    std::int32_t start = 0;
+    std::int32_t length = 0;
+    Format format = Format::None;
+    bool mandatory = false;  // "M": not blank
+    bool filler = false;     // "S": blank
+    bool bsn = false;        // passes the eleven-test when filled
+};
+
+enum class Role : std::uint8_t { Header, Trailer, Comment, Detail };
+
+struct RecordRules {
+    const Regel* regel = nullptr;
+    std::optional<std::int64_t> length;  // none where only the record kind is known
+    Role role = Role::Detail;
+    std::vector<FieldRule> fields;       // in line order; fields with nothing to check left out
+    const Veld* detailId = nullptr;      // its "Identificatie Detailrecord"
+
+    // The fast path for a clean line that reaches fieldsEnd: a mandatory field
+    // with no format is filled when its first byte is (as in nearly every line),
+    // so only the first bytes of those are looked at, and `formatted` is checked.
+    std::vector<std::int32_t> filledFirstBytes;
+    std::vector<FieldRule> formatted;
+    std::int64_t fieldsEnd = 0;
+};
+
+[[nodiscard]] Format FormatOf(const Veld& veld) noexcept;
+
+class LineCheck {
+public:
+    // Keeps a reference: the definition must outlive the check.
+    explicit LineCheck(const Bericht& bericht);
+
+    // The findings of one line (without its line end) to sink, in column order.
+    // Line 0 must be the header, no other line may be one. Gives the index in
+    // Records() of the line's record kind, if the definition has it.
+    std::optional<std::size_t> Check(std::string_view line, std::int64_t lineNumber, FindingSink& sink) const {
+        return Check(line, static_cast<std::int64_t>(line.size()), lineNumber, sink);
+    }
+    // The same for a line of `length` bytes of which `start` holds at least the
+    // first LongestRecord() (or all, if shorter): the rest matters only for its length.
+    std::optional<std::size_t> Check(std::string_view start, std::int64_t length, std::int64_t lineNumber,
+                                     FindingSink& sink) const;
+
+    [[nodiscard]] const Bericht& Definition() const noexcept { return bericht; }
+    [[nodiscard]] const std::vector<RecordRules>& Records() const noexcept { return records; }
+    // The index in Records() of the line's record kind.
+    [[nodiscard]] std::optional<std::size_t> Find(std::string_view line) const noexcept;
+    [[nodiscard]] std::size_t LongestRecord() const noexcept { return longest; }
+
+private:
+    const Bericht& bericht;
+    std::vector<RecordRules> records;
+    std::array<std::int16_t, 100> byDigits{};  // two-digit kind -> index + 1; 0 for none
+    std::size_t longest = 2;
+};
+
+// The eleven-test of the citizen service number: digits d1..dn weighed n..2
+// and the last -1, the sum divisible by 11. Not all digits: fails. A field
+// holding one is tested when filled, that is not blank; 000000000 passes (its
+// sum is 0) and is let be: whether a standard allows it is not the test's to say.
+[[nodiscard]] bool PassesElevenTest(std::string_view number) noexcept;
+
+}  // namespace korvex::checks

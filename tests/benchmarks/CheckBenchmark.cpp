@@ -1,0 +1,216 @@
+// The check engine's throughput on a generated, correct GZ321 document, beside
+// the floor measured in the same run: the same bytes read and their line ends
+// found with memchr. Both from memory (as the plug-in reads the editor's text)
+// and from a file read in 1 MiB blocks (as the tool reads one). The heap
+// counters show that the checker's memory does not grow with the document.
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "../checks/Gz321Document.h"
+#include "checks/DocumentCheck.h"
+
+namespace {
+
+// Live and peak heap bytes, from every allocation of the process.
+std::atomic<long long> liveBytes{0};
+std::atomic<long long> peakBytes{0};
+std::atomic<long long> allocations{0};
+
+void* Allocate(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    const long long live = liveBytes += static_cast<long long>(malloc_usable_size(p));
+    ++allocations;
+    for (long long peak = peakBytes; live > peak && !peakBytes.compare_exchange_weak(peak, live);) {
+    }
+    return p;
+}
+
+void Release(void* p) noexcept {
+    if (p == nullptr)
+        return;
+    liveBytes -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+
+constexpr std::size_t slice = 1 << 20;
+
+// A correct document of about `megabytes` MB: the test fixture's detail records
+// repeated, the trailer's counters and total multiplied to match.
+const std::string& Document(int megabytes) {
+    static std::map<int, std::string> made;
+    if (auto found = made.find(megabytes); found != made.end())
+        return found->second;
+    korvex::checks::fixtures::Gz321Document doc;
+    const std::vector<std::string> block(doc.lines.begin() + 1, doc.lines.end() - 1);
+    std::size_t blockBytes = 0;
+    for (const std::string& line : block)
+        blockBytes += line.size() + 1;
+    const long blocks = static_cast<long>(static_cast<std::size_t>(megabytes) * 1000000 / blockBytes);
+
+    const std::size_t trailer = doc.lines.size() - 1;
+    const auto multiply = [&](std::string_view veld) {
+        const auto& field = doc.Field("99", veld);
+        const std::string text = doc.lines[trailer].substr(static_cast<std::size_t>(field.Start),
+                                                           static_cast<std::size_t>(field.Lengte));
+        doc.Set(trailer, veld, doc.Digits(std::stol(text) * blocks, text.size()));
+    };
+    for (const std::string_view veld : {"Aantal Verzekerdenrecords", "Aantal Prestatierecords", "Aantal Tariefrecords",
+                                        "Aantal Tijdsbestedingrecords", "Aantal Commentaarrecords",
+                                        "Totaal Aantal Detailrecords", "Totaal Declaratiebedrag"})
+        multiply(veld);
+
+    std::string text;
+    text.reserve(static_cast<std::size_t>(blocks) * blockBytes + 1000);
+    (text += doc.lines.front()) += '\n';
+    for (long i = 0; i < blocks; ++i)
+        for (const std::string& line : block)
+            (text += line) += '\n';
+    (text += doc.lines.back()) += '\n';
+    return made.emplace(megabytes, std::move(text)).first->second;
+}
+
+// The document written to a temporary file, removed when the run ends.
+std::filesystem::path DocumentFile(int megabytes) {
+    struct Written {
+        std::filesystem::path path;
+        ~Written() {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    };
+    static std::map<int, Written> written;
+    if (auto found = written.find(megabytes); found != written.end())
+        return found->second.path;
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("korvex-check-benchmark-" + std::to_string(::getpid()) + "-" + std::to_string(megabytes) + ".asc");
+    written[megabytes].path = path;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr || std::fwrite(Document(megabytes).data(), 1, Document(megabytes).size(), out) !=
+                              Document(megabytes).size())
+        throw std::runtime_error("cannot write " + path.string());
+    std::fclose(out);
+    return path;
+}
+
+std::int64_t CountLineEnds(std::string_view bytes) {
+    std::int64_t lines = 0;
+    for (const char* p = bytes.data(), *end = p + bytes.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr; ++p)
+        ++lines;
+    return lines;
+}
+
+// Reads a file in slices, handing each to `use`.
+template <class Use>
+void ReadFile(const std::filesystem::path& path, std::vector<char>& buffer, Use use) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr)
+        throw std::runtime_error("cannot read " + path.string());
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0;)
+        use(std::string_view(buffer.data(), got));
+    std::fclose(in);
+}
+
+void BM_FloorMemory(benchmark::State& state) {
+    const std::string& text = Document(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::int64_t lines = 0;
+        for (std::size_t at = 0; at < text.size(); at += slice)
+            lines += CountLineEnds(std::string_view(text).substr(at, slice));
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void BM_CheckMemory(benchmark::State& state) {
+    const std::string& text = Document(static_cast<int>(state.range(0)));
+    const korvex::Bericht& bericht = *korvex::checks::RecogniseBericht(text);
+    if (!korvex::checks::CheckDocument(bericht, text).Clean()) {
+        state.SkipWithError("the generated document is not clean");
+        return;
+    }
+    peakBytes = liveBytes.load();
+    const long long before = liveBytes;
+    const long long allocationsBefore = allocations;
+    for (auto _ : state) {
+        korvex::checks::DocumentChecker checker(bericht);
+        for (std::size_t at = 0; at < text.size(); at += slice)
+            checker.Feed(std::string_view(text).substr(at, slice));
+        benchmark::DoNotOptimize(checker.Finish());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.counters["heap_peak_bytes"] = static_cast<double>(peakBytes - before);
+    state.counters["allocations_per_check"] =
+        static_cast<double>(allocations - allocationsBefore) / static_cast<double>(state.iterations());
+}
+
+void BM_FloorFile(benchmark::State& state) {
+    const auto path = DocumentFile(static_cast<int>(state.range(0)));
+    std::vector<char> buffer(slice);
+    for (auto _ : state) {
+        std::int64_t lines = 0;
+        ReadFile(path, buffer, [&](std::string_view bytes) { lines += CountLineEnds(bytes); });
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+void BM_CheckFile(benchmark::State& state) {
+    const auto path = DocumentFile(static_cast<int>(state.range(0)));
+    const korvex::Bericht& bericht = *korvex::checks::RecogniseBericht(Document(static_cast<int>(state.range(0))));
+    std::vector<char> buffer(slice);
+    for (auto _ : state) {
+        korvex::checks::DocumentChecker checker(bericht);
+        ReadFile(path, buffer, [&](std::string_view bytes) { checker.Feed(bytes); });
+        benchmark::DoNotOptimize(checker.Finish());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+// One line at a time, as the plug-in checks the caret's line on every move.
+void BM_CheckCaretLine(benchmark::State& state) {
+    const korvex::checks::fixtures::Gz321Document doc;
+    const korvex::checks::LineCheck check(doc.bericht);
+    struct Discard final : korvex::checks::FindingSink {
+        void Add(const korvex::checks::Finding&) override {}
+    } discard;
+    const long long allocationsBefore = allocations;
+    std::size_t line = 0;
+    for (auto _ : state) {
+        check.Check(doc.lines[line], static_cast<std::int64_t>(line), discard);
+        line = line + 1 == doc.lines.size() ? 0 : line + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["allocations"] = static_cast<double>(allocations - allocationsBefore);
+}
+
+BENCHMARK(BM_FloorMemory)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckMemory)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorFile)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckFile)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckCaretLine);
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }

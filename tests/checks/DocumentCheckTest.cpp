@@ -1,0 +1,322 @@
+// The whole-document check on a correct GZ321 document and on copies of it
+// that each break one rule; fed whole and in chunks of any size.
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Gz321Document.h"
+#include "Printing.h"
+#include "checks/DocumentCheck.h"
+
+namespace korvex::checks {
+namespace {
+
+using fixtures::Gz321Document;
+
+TEST(CheckDocument, CorrectDocumentHasNoFinding) {
+    const Gz321Document doc;
+    for (const std::string_view lineEnd : {"\n", "\r\n"}) {
+        const Report report = CheckDocument(doc.Join(lineEnd));
+        EXPECT_TRUE(report.Clean()) << Describe(report.findings);
+        EXPECT_EQ(report.lines, static_cast<std::int64_t>(doc.lines.size()));
+    }
+    // Without a final line end as well.
+    std::string text = doc.Join();
+    text.pop_back();
+    EXPECT_TRUE(CheckDocument(text).Clean());
+}
+
+// Each case breaks one rule of the correct document, mostly by changing one
+// field, and expects exactly that rule's finding.
+struct Broken {
+    std::string_view name;
+    Rule rule;
+    std::string_view veld;  // empty: a line or file finding
+    // Breaks the document; gives its text and the line of the finding.
+    std::function<std::pair<std::string, std::size_t>(Gz321Document&)> make;
+};
+
+std::pair<std::string, std::size_t> SetField(Gz321Document& doc, std::size_t line, std::string_view veld,
+                                             std::string_view value) {
+    doc.Set(line, veld, value);
+    return {doc.Join(), line};
+}
+
+// The n-th LF of the text replaced by another line end; the line it ends.
+std::pair<std::string, std::size_t> ReplaceLineEnd(const Gz321Document& doc, std::size_t line, std::string_view end) {
+    std::string text = doc.Join();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i <= line; ++i)
+        at = text.find('\n', i == 0 ? 0 : at + 1);
+    text.replace(at, 1, end);
+    return {text, line};
+}
+
+const Broken brokenDocuments[] = {
+    {"mandatory field blank", Rule::FieldMandatory, "Naam Verzekerde (01)",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("02"), "Naam Verzekerde (01)", ""); }},
+    {"filler not blank", Rule::FieldFiller, "Reserve",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("04"), "Reserve", "x"); }},
+    {"letter in a numeric code", Rule::FieldNumeric, "Zorgverlenerscode Behandelaar/uitvoerder",
+     [](Gz321Document& d) {
+         return SetField(d, d.LineOf("06"), "Zorgverlenerscode Behandelaar/uitvoerder", "1234567A");
+     }},
+    {"31 February", Rule::FieldDate, "Begindatum Prestatie",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("04", 1), "Begindatum Prestatie", "20230231"); }},
+    {"postcode in lower case", Rule::FieldPattern, "Postcode (huisadres) Verzekerde",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("02"), "Postcode (huisadres) Verzekerde", "1234ab"); }},
+    {"citizen service number off by one digit", Rule::FieldBsn, "Burgerservicenummer (bsn) Verzekerde",
+     [](Gz321Document& d) {
+         return SetField(d, d.LineOf("17"), "Burgerservicenummer (bsn) Verzekerde", "123456783");
+     }},
+    {"line cut short", Rule::RecordLengthShort, "",
+     [](Gz321Document& d) {
+         d.lines[d.LineOf("06")].resize(305);
+         return std::pair{d.Join(), d.LineOf("06")};
+     }},
+    {"line too long", Rule::RecordLengthLong, "",
+     [](Gz321Document& d) {
+         d.lines[d.LineOf("17")] += "  ";
+         return std::pair{d.Join(), d.LineOf("17")};
+     }},
+    // The activity records' counter is left blank, so their count is not compared.
+    {"unknown record kind", Rule::RecordKindUnknown, "",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("16"), "Kenmerk Record", "15"); }},
+    {"activity record after the time record", Rule::RecordOrder, "",
+     [](Gz321Document& d) {
+         const std::size_t activity = d.LineOf("16");
+         std::swap(d.lines[activity], d.lines[activity + 1]);
+         return std::pair{d.Join(), activity + 1};
+     }},
+    {"comment naming another detail record", Rule::RecordOrderComment, "Identificatie Detailrecord",
+     [](Gz321Document& d) {
+         return SetField(d, d.LineOf("98"), "Identificatie Detailrecord", Gz321Document::Digits(3, 12));
+     }},
+    {"header kind broken", Rule::FileHeaderMissing, "",
+     [](Gz321Document& d) { return SetField(d, 0, "Kenmerk Record", "0X"); }},
+    {"header version unknown", Rule::FileHeaderUnrecognised, "",
+     [](Gz321Document& d) { return SetField(d, 0, "Versienummer Berichtstandaard", "07"); }},
+    {"second header", Rule::FileHeaderRepeated, "",
+     [](Gz321Document& d) {
+         d.lines.insert(d.lines.begin() + 2, d.lines[0]);
+         return std::pair{d.Join(), std::size_t{2}};
+     }},
+    {"no trailer", Rule::FileTrailerMissing, "",
+     [](Gz321Document& d) {
+         d.lines.pop_back();
+         return std::pair{d.Join(), d.lines.size() - 1};
+     }},
+    {"second trailer", Rule::FileTrailerRepeated, "",
+     [](Gz321Document& d) {
+         d.lines.push_back(d.lines.back());
+         return std::pair{d.Join(), d.lines.size() - 1};
+     }},
+    {"empty line after the trailer", Rule::FileAfterTrailer, "",
+     [](Gz321Document& d) { return std::pair{d.Join() + "\n", d.lines.size()}; }},
+    {"one CR LF among LF", Rule::FileLineEnd, "", [](Gz321Document& d) { return ReplaceLineEnd(d, 3, "\r\n"); }},
+    {"a lone CR", Rule::FileLineEnd, "", [](Gz321Document& d) { return ReplaceLineEnd(d, 3, "\r"); }},
+    {"performance counter one short", Rule::FileCount, "Aantal Prestatierecords",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("99"), "Aantal Prestatierecords", "000002"); }},
+    {"detail count wrong", Rule::FileCount, "Totaal Aantal Detailrecords",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("99"), "Totaal Aantal Detailrecords", "0000017"); }},
+    {"a debit turned credit", Rule::FileTotal, "Totaal Declaratiebedrag",
+     [](Gz321Document& d) {
+         d.Set(d.LineOf("06", 2), "Indicatie Debet/credit (03)", "C");
+         return std::pair{d.Join(), d.LineOf("99")};
+     }},
+};
+
+TEST(CheckDocument, DocumentBrokenInOneRuleGivesExactlyThatFinding) {
+    for (const Broken& broken : brokenDocuments) {
+        SCOPED_TRACE(broken.name);
+        Gz321Document doc;
+        const auto [text, line] = broken.make(doc);
+        const Report report = CheckDocument(text);
+        ASSERT_EQ(report.findings.size(), 1u) << Describe(report.findings);
+        const Finding& finding = report.findings[0];
+        EXPECT_EQ(finding.rule, broken.rule) << RuleId(finding.rule);
+        EXPECT_EQ(finding.line, static_cast<std::int64_t>(line));
+        EXPECT_EQ(finding.veld, broken.veld);
+        if (!broken.veld.empty()) {
+            const Veld& veld = doc.Field(finding.kind.View(), broken.veld);
+            EXPECT_EQ(finding.columnStart, veld.Start);
+            EXPECT_EQ(finding.columnEnd, veld.Eind);
+        }
+        EXPECT_LE(finding.columnStart, finding.columnEnd);
+    }
+}
+
+TEST(CheckDocument, CountersAndTotalsReportWhatTheTrailerSaysAndWhatWasCounted) {
+    Gz321Document doc;
+    const std::size_t trailer = doc.LineOf("99");
+    doc.Set(trailer, "Aantal Tariefrecords", "000009");
+    doc.Set(trailer, "Totaal Declaratiebedrag", "00000000100");
+    doc.Set(trailer, "Indicatie Debet/credit", "C");
+    const Report report = CheckDocument(doc.Join());
+    ASSERT_EQ(report.findings.size(), 2u) << Describe(report.findings);
+    EXPECT_EQ(Message(report.findings[0], Language::English), "count wrong: 000009, counted 4");
+    EXPECT_EQ(Message(report.findings[0], Language::Dutch), "Aantal onjuist: 000009, geteld 4");
+    EXPECT_EQ(Message(report.findings[1], Language::English),
+              "total wrong: 00000000100 C, sum of detail records 8500 D");
+}
+
+TEST(CheckDocument, FindingsBeyondTheCapAreCountedPerRule) {
+    Gz321Document doc;
+    const std::string broken = [&] {
+        Gz321Document copy = doc;
+        copy.Set(copy.LineOf("04"), "Begindatum Prestatie", "20231301");
+        return copy.lines[copy.LineOf("04")];
+    }();
+    // 250 more performance records with a bad date, before the trailer.
+    doc.lines.insert(doc.lines.end() - 1, 250, broken);
+    for (const std::size_t cap : {std::size_t{100}, std::size_t{7}}) {
+        SCOPED_TRACE(cap);
+        const Report report = CheckDocument(doc.Join(), {cap});
+        const auto dates = std::count_if(report.findings.begin(), report.findings.end(),
+                                         [](const Finding& f) { return f.rule == Rule::FieldDate; });
+        EXPECT_EQ(dates, static_cast<long>(cap));
+        EXPECT_EQ(report.omitted[static_cast<std::size_t>(Rule::FieldDate)], 250 - static_cast<long>(cap));
+        EXPECT_EQ(report.OmittedTotal(), 250 - static_cast<long>(cap));
+        // The counters that the extra records put wrong are still reported.
+        EXPECT_EQ(report.findings.size(), cap + 2) << Describe(report.findings);
+    }
+}
+
+TEST(CheckDocument, EmptyAndHeaderlessDocumentsAreReportedNotCrashedOn) {
+    const struct {
+        std::string_view text;
+        std::vector<Rule> rules;
+    } cases[] = {
+        {"", {Rule::FileHeaderUnrecognised}},
+        {"\n\n", {Rule::FileHeaderUnrecognised}},
+        {"0119501", {Rule::FileHeaderUnrecognised}},                    // header shorter than 9
+        {std::string_view("01195\0" "100", 9), {Rule::FileHeaderUnrecognised}},  // a zero byte in it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        const Report report = CheckDocument(c.text);
+        std::vector<Rule> rules;
+        for (const Finding& finding : report.findings)
+            rules.push_back(finding.rule);
+        EXPECT_EQ(rules, c.rules) << Describe(report.findings);
+    }
+    // With the definition given, an empty document lacks header and trailer.
+    const Gz321Document doc;
+    const Report report = CheckDocument(doc.bericht, "");
+    ASSERT_EQ(report.findings.size(), 2u) << Describe(report.findings);
+    EXPECT_EQ(report.findings[0].rule, Rule::FileHeaderMissing);
+    EXPECT_EQ(report.findings[1].rule, Rule::FileTrailerMissing);
+    EXPECT_EQ(report.findings[1].line, 0);
+}
+
+TEST(ReadHeaderKey, TakesCodeVersionAndSubversionFromTheFirstLineOnly) {
+    const struct {
+        std::string_view document;
+        bool recognised;
+    } cases[] = {
+        {"011950100T", true},
+        {"011950100", true},
+        {"011950100\r\n02", true},
+        {"01195010", false},         // eight bytes
+        {"01195\n0100", false},      // the line ends before the subversion
+        {"01195\r0100", false},      // so does a lone CR
+        {std::string_view("0119501\0" "0", 9), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.document)));
+        const auto key = ReadHeaderKey(c.document);
+        ASSERT_EQ(key.has_value(), c.recognised);
+        if (key) {
+            EXPECT_EQ(key->code, "195");
+            EXPECT_EQ(key->versie, "01");
+            EXPECT_EQ(key->subversie, "00");
+            EXPECT_NE(RecogniseBericht(c.document), nullptr);
+        }
+    }
+}
+
+void ExpectSameReport(const Report& expected, const Report& actual) {
+    EXPECT_EQ(expected.findings, actual.findings) << "whole:" << Describe(expected.findings)
+                                                  << "\nchunked:" << Describe(actual.findings);
+    EXPECT_EQ(expected.omitted, actual.omitted);
+    EXPECT_EQ(expected.lines, actual.lines);
+}
+
+Report Chunked(const Bericht& bericht, std::string_view text, const std::vector<std::size_t>& sizes) {
+    DocumentChecker checker(bericht, {5});
+    std::size_t at = 0;
+    for (std::size_t i = 0; at < text.size(); ++i) {
+        const std::size_t size = std::min(sizes[i % sizes.size()], text.size() - at);
+        checker.Feed(text.substr(at, size));
+        at += size;
+    }
+    return checker.Finish();
+}
+
+// Documents with something at every place a chunk boundary can fall: CR LF,
+// a lone CR, lines longer and shorter than their record, a line end at the end.
+std::vector<std::string> ChunkingDocuments() {
+    Gz321Document doc;
+    std::vector<std::string> texts = {doc.Join(), doc.Join("\r\n")};
+    doc.lines[2] += std::string(2000, 'x');
+    doc.lines[3].resize(100);
+    doc.Set(doc.LineOf("98"), "Identificatie Detailrecord", "x");
+    doc.Set(doc.LineOf("04", 1), "Begindatum Prestatie", "20230229");
+    std::string messy = doc.Join("\r\n");
+    messy.replace(messy.find("\r\n", 1000), 2, "\r");
+    messy.replace(messy.find("\r\n", 3000), 2, "\n");
+    messy += "garbage\r\n\r\n\r";
+    texts.push_back(messy);
+    texts.push_back("\r\r\n\n\r");
+    return texts;
+}
+
+TEST(DocumentChecker, ChunkedFeedingFindsWhatOneCallFinds) {
+    const Gz321Document doc;
+    std::mt19937 random(12);
+    for (const std::string& text : ChunkingDocuments()) {
+        const Report whole = Chunked(doc.bericht, text, {text.size() + 1});
+        for (const std::size_t size : {1, 2, 3, 7, 64, 309, 310, 311, 312, 4096}) {
+            SCOPED_TRACE(testing::Message() << "chunks of " << size);
+            ExpectSameReport(whole, Chunked(doc.bericht, text, {size}));
+        }
+        for (int round = 0; round < 20; ++round) {
+            std::vector<std::size_t> sizes(17);
+            for (std::size_t& size : sizes)
+                size = std::uniform_int_distribution<std::size_t>(0, 700)(random);
+            sizes.push_back(1);  // never all empty
+            SCOPED_TRACE(testing::Message() << "random chunks, round " << round);
+            ExpectSameReport(whole, Chunked(doc.bericht, text, sizes));
+        }
+    }
+}
+
+TEST(DocumentChecker, CrLfSplitAcrossChunksIsOneLineEnd) {
+    const Gz321Document doc;
+    const std::string text = doc.Join("\r\n");
+    DocumentChecker checker(doc.bericht);
+    const std::size_t cr = text.find('\r');
+    checker.Feed(std::string_view(text).substr(0, cr + 1));
+    EXPECT_EQ(checker.LinesChecked(), 0);  // CR LF or a lone CR: not known yet
+    checker.Feed(std::string_view(text).substr(cr + 1));
+    const Report report = checker.Finish();
+    EXPECT_TRUE(report.Clean()) << Describe(report.findings);
+    EXPECT_EQ(report.lines, static_cast<std::int64_t>(doc.lines.size()));
+}
+
+TEST(DocumentChecker, FeedingOrFinishingAfterFinishIsALogicError) {
+    const Gz321Document doc;
+    DocumentChecker checker(doc.bericht);
+    checker.Feed(doc.Join());
+    (void)checker.Finish();
+    EXPECT_THROW(checker.Feed("01"), std::logic_error);
+    EXPECT_THROW((void)checker.Finish(), std::logic_error);
+}
+
+}  // namespace
+}  // namespace korvex::checks

@@ -1,0 +1,245 @@
+// The rules of a single line, on a small definition with a field for every
+// pattern the checks read; and the messages they give.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Printing.h"
+#include "checks/LineCheck.h"
+
+namespace korvex::checks {
+namespace {
+
+class ToyBericht final : public Bericht {
+public:
+    ToyBericht() {
+        Standaard = "TOY01";
+        Versie = "01";
+        Subversie = "00";
+        Codes = {"TOY"};
+        Regels = {
+            {"01", "Voorlooprecord",
+             {{"Kenmerk Record", 2, 0, 2, "", "M"}, {"Code", 3, 2, 5, "NNN", "M"}, {"Reserve", 5, 5, 10, "", "S"}}},
+            {"02", "Veldenrecord",
+             {{"Kenmerk Record", 2, 0, 2, "", "M"},
+              {"Verplicht", 3, 2, 5, "", "M"},
+              {"Vrij", 3, 5, 8, "", "C"},
+              {"Getal", 4, 8, 12, "NNNN", "C"},
+              {"Getal Volgens Type", 4, 12, 16, "", "C", "N"},
+              {"Datum", 8, 16, 24, "EEJJMMDD", "C"},
+              {"Datum Verplicht", 8, 24, 32, "EEJJMMDD", "M"},
+              {"Jaar", 4, 32, 36, "EEJJ", "C"},
+              {"Maand", 2, 36, 38, "MM", "C"},
+              {"Kwartaal", 2, 38, 40, "KK", "C"},
+              {"Tijd", 4, 40, 44, "UUMM", "C"},
+              {"Tijd Met Seconden", 6, 44, 50, "HHMMSS", "C"},
+              {"Tijdstip", 14, 50, 64, "EEJJMMDDUUMMSS", "C"},
+              {"Postcode", 6, 64, 70, "NNNNAA", "C"},
+              {"Bedrag", 6, 70, 76, "NNN,NN", "C"},
+              {"Burgerservicenummer Verzekerde", 9, 76, 85, "", "O"},
+              {"Kenmerk Van Elders", 12, 85, 97, "EEJJ", "C"},  // a pattern narrower than its field
+              {"Reserve", 5, 97, 102, "", "S"}}},
+            {"09", "Onbekende indeling", {{"Kenmerk Record", 2, 0, 2, "", "M"}}},
+        };
+    }
+};
+
+const ToyBericht toy;
+
+// A valid "02" line, with one field replaced.
+std::string Line02(std::string_view veldNaam = {}, std::string_view value = {}) {
+    std::string line = "02VVV";
+    line.resize(102, ' ');
+    line.replace(24, 8, "20240101");
+    if (!veldNaam.empty()) {
+        const Veld* veld = toy.Regels[1].FindVeldByNaam(veldNaam);
+        line.replace(static_cast<std::size_t>(veld->Start), value.size(), value);
+    }
+    return line;
+}
+
+std::vector<Finding> Check(const LineCheck& check, std::string_view line, std::int64_t number = 1) {
+    CappedFindings findings;
+    check.Check(line, number, findings);
+    return findings.Findings();
+}
+
+TEST(LineCheck, EachFieldPatternAcceptsItsValuesAndNamesTheOthers) {
+    const struct {
+        std::string_view veld;
+        std::string_view value;
+        std::optional<Rule> rule;
+    } cases[] = {
+        {"Verplicht", "   ", Rule::FieldMandatory},
+        {"Verplicht", "  x", {}},
+        {"Vrij", "   ", {}},  // blank optional: never a finding
+        {"Getal", "0123", {}},
+        {"Getal", "12a4", Rule::FieldNumeric},
+        {"Getal", " 123", Rule::FieldNumeric},
+        {"Getal Volgens Type", "12 4", Rule::FieldNumeric},
+        {"Getal Volgens Type", "0042", {}},
+        {"Datum", "20240229", {}},  // leap year
+        {"Datum", "20000229", {}},  // divisible by 400
+        {"Datum", "19000229", Rule::FieldDate},
+        {"Datum", "20230231", Rule::FieldDate},
+        {"Datum", "20231301", Rule::FieldDate},
+        {"Datum", "20230100", Rule::FieldDate},
+        {"Datum", "00000101", Rule::FieldDate},  // no year 0
+        {"Datum", "2023023 ", Rule::FieldDate},
+        {"Datum", "00000000", {}},  // an optional date left out, as Vektis writes it
+        {"Datum Verplicht", "00000000", Rule::FieldDate},
+        {"Datum Verplicht", "        ", Rule::FieldMandatory},
+        {"Jaar", "2024", {}},
+        {"Jaar", "20X4", Rule::FieldYear},
+        {"Maand", "12", {}},
+        {"Maand", "13", Rule::FieldMonth},
+        {"Maand", "1 ", Rule::FieldMonth},
+        {"Kwartaal", "04", {}},
+        {"Kwartaal", "05", Rule::FieldQuarter},
+        {"Tijd", "2359", {}},
+        {"Tijd", "2400", Rule::FieldTime},
+        {"Tijd", "1260", Rule::FieldTime},
+        {"Tijd Met Seconden", "000000", {}},
+        {"Tijd Met Seconden", "235960", Rule::FieldTime},
+        {"Tijdstip", "20240101235959", {}},
+        {"Tijdstip", "20240230120000", Rule::FieldDateTime},
+        {"Tijdstip", "20240101246000", Rule::FieldDateTime},
+        {"Postcode", "1234AB", {}},
+        {"Postcode", "1234ab", Rule::FieldPattern},
+        {"Postcode", "123ABC", Rule::FieldPattern},
+        {"Bedrag", "012,50", {}},
+        {"Bedrag", "012.50", Rule::FieldPattern},
+        {"Burgerservicenummer Verzekerde", "123456782", {}},
+        {"Burgerservicenummer Verzekerde", "000000000", {}},  // passes the test; see PassesElevenTest
+        {"Burgerservicenummer Verzekerde", "123456789", Rule::FieldBsn},
+        {"Burgerservicenummer Verzekerde", "12345678 ", Rule::FieldBsn},
+        {"Kenmerk Van Elders", "ABCDEFGHIJKL", {}},
+        {"Reserve", " x   ", Rule::FieldFiller},
+    };
+    const LineCheck check(toy);
+    ASSERT_TRUE(Check(check, Line02()).empty()) << Describe(Check(check, Line02()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.veld << " = '" << c.value << "'");
+        const std::vector<Finding> findings = Check(check, Line02(c.veld, c.value));
+        if (!c.rule) {
+            EXPECT_TRUE(findings.empty()) << Describe(findings);
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << Describe(findings);
+        const Veld& veld = *toy.Regels[1].FindVeldByNaam(c.veld);
+        EXPECT_EQ(findings[0].rule, *c.rule) << RuleId(findings[0].rule);
+        EXPECT_EQ(findings[0].veld, c.veld);
+        EXPECT_EQ(findings[0].columnStart, veld.Start);
+        EXPECT_EQ(findings[0].columnEnd, veld.Eind);
+    }
+}
+
+TEST(LineCheck, RecordRulesNameKindLengthAndTheHeadersPlace) {
+    const struct {
+        std::string_view name;
+        std::string line;
+        std::int64_t number;
+        std::vector<Rule> rules;
+    } cases[] = {
+        {"header on line 0", "01999     ", 0, {}},
+        {"header anywhere else", "01999     ", 5, {Rule::FileHeaderRepeated}},
+        {"detail record on line 0", Line02(), 0, {Rule::FileHeaderMissing}},
+        {"garbage on line 0: one finding", "XX", 0, {Rule::FileHeaderMissing}},
+        {"unknown kind", "03" + std::string(100, ' '), 1, {Rule::RecordKindUnknown}},
+        {"empty line", "", 1, {Rule::RecordKindUnknown}},
+        {"one byte", "0", 1, {Rule::RecordKindUnknown}},
+        {"short: fields it does not reach unchecked", Line02().substr(0, 30), 1, {Rule::RecordLengthShort}},
+        {"long", Line02() + "xyz", 1, {Rule::RecordLengthLong}},
+        {"short and a field broken", Line02("Getal", "x").substr(0, 30), 1,
+         {Rule::RecordLengthShort, Rule::FieldNumeric}},
+        {"record known by its kind only: any length", "09" + std::string(500, 'x'), 1, {}},
+    };
+    const LineCheck check(toy);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Rule> rules;
+        for (const Finding& finding : Check(check, c.line, c.number)) {
+            rules.push_back(finding.rule);
+            EXPECT_LE(finding.columnStart, finding.columnEnd);
+            EXPECT_LE(finding.columnEnd, static_cast<std::int64_t>(c.line.size()));
+        }
+        EXPECT_EQ(rules, c.rules) << Describe(Check(check, c.line, c.number));
+    }
+}
+
+TEST(LineCheck, LengthFindingsCarryActualAndExpectedLength) {
+    const LineCheck check(toy);
+    const auto shortLine = Check(check, Line02().substr(0, 97));
+    ASSERT_EQ(shortLine.size(), 1u);
+    EXPECT_EQ(shortLine[0].columnStart, 0);
+    EXPECT_EQ(shortLine[0].columnEnd, 97);
+    EXPECT_EQ(Message(shortLine[0], Language::Dutch), "Regel te kort: 97 van 102 posities");
+    EXPECT_EQ(Message(shortLine[0], Language::English), "line too short: 97 of 102 positions");
+    const auto longLine = Check(check, Line02() + "12");
+    ASSERT_EQ(longLine.size(), 1u);
+    EXPECT_EQ(longLine[0].columnStart, 102);
+    EXPECT_EQ(longLine[0].columnEnd, 104);
+    EXPECT_EQ(Message(longLine[0], Language::English), "line too long: 104 of 102 positions");
+}
+
+TEST(PassesElevenTest, WeighsNineToTwoAndMinusOne) {
+    EXPECT_TRUE(PassesElevenTest("123456782"));   // 9+16+21+24+25+24+21+16 - 2 = 154
+    EXPECT_TRUE(PassesElevenTest("111222333"));   // 9+8+7+12+10+8+9+6 - 3 = 66
+    EXPECT_FALSE(PassesElevenTest("111222334"));
+    EXPECT_TRUE(PassesElevenTest("100000009"));   // 9 - 9: the last digit weighs -1, not 1
+    EXPECT_FALSE(PassesElevenTest("12345678X"));
+    EXPECT_FALSE(PassesElevenTest(""));
+}
+
+TEST(Message, EveryRuleSaysSomethingInBothLanguagesAndItsIdReadsBack) {
+    for (std::size_t i = 0; i < RuleCount; ++i) {
+        const auto rule = static_cast<Rule>(i);
+        SCOPED_TRACE(RuleId(rule));
+        EXPECT_EQ(RuleFromId(RuleId(rule)), rule);
+        Finding finding;
+        finding.rule = rule;
+        EXPECT_FALSE(Message(finding, Language::Dutch).empty());
+        EXPECT_FALSE(Message(finding, Language::English).empty());
+        EXPECT_NE(Message(finding, Language::Dutch), Message(finding, Language::English));
+    }
+    EXPECT_EQ(RuleFromId("field.nonsense"), std::nullopt);
+}
+
+TEST(Message, ShowsValuesSafelyAndCounts) {
+    const auto make = [](Rule rule, std::string_view value, std::int64_t actual = 0, std::int64_t expected = 0) {
+        Finding finding;
+        finding.rule = rule;
+        finding.value = Excerpt(value);
+        finding.actual = actual;
+        finding.expected = expected;
+        return finding;
+    };
+    const struct {
+        Finding finding;
+        std::string dutch;
+        std::string english;
+    } cases[] = {
+        {make(Rule::FieldDate, "20230231"), "Datum ongeldig: 20230231", "invalid date: 20230231"},
+        {make(Rule::FieldNumeric, "1\x01\xC3\xA9"), "Niet numeriek: 1\\x01\\xC3\\xA9", "not numeric: 1\\x01\\xC3\\xA9"},
+        {make(Rule::FieldNumeric, " 12"), "Niet numeriek: ' 12'", "not numeric: ' 12'"},
+        {make(Rule::FieldFiller, std::string(40, 'x')), "Reserve niet leeg: " + std::string(32, 'x') + "...",
+         "filler not blank: " + std::string(32, 'x') + "..."},
+        {make(Rule::FileAfterTrailer, "", 1), "1 regel na het sluitrecord", "1 line after the trailer record"},
+        {make(Rule::FileAfterTrailer, "", 3), "3 regels na het sluitrecord", "3 lines after the trailer record"},
+        {make(Rule::FileLineEnd, "", static_cast<int>(LineEnd::CrLf), static_cast<int>(LineEnd::Lf)),
+         "Regeleinde CR LF, eerder LF", "line end CR LF, earlier LF"},
+        {make(Rule::FileLineEnd, "", static_cast<int>(LineEnd::Cr), static_cast<int>(LineEnd::Lf)),
+         "Regeleinde alleen CR", "line end CR alone"},
+        {make(Rule::RecordKindUnknown, ""), "Lege regel", "empty line"},
+        {make(Rule::RecordKindUnknown, "X3"), "Recordsoort onbekend: X3", "unknown record kind: X3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(RuleId(c.finding.rule));
+        EXPECT_EQ(Message(c.finding, Language::Dutch), c.dutch);
+        EXPECT_EQ(Message(c.finding, Language::English), c.english);
+    }
+}
+
+}  // namespace
+}  // namespace korvex::checks
