@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t cap = 1 + data[2] % 100;
     const std::string_view text(reinterpret_cast<const char*>(data + 3), size - 3);
 
-    const auto& standaarden = Berichtdefinities::Standaarden();
-    const Bericht* bericht = choice == 0 ? RecogniseBericht(text) : standaarden[(choice - 1) % standaarden.size()].get();
+    const auto standaarden = Berichtdefinities::Standaarden();
+    const Bericht* bericht = choice == 0 ? RecogniseBericht(text) : standaarden[(choice - 1) % standaarden.size()];
     if (bericht == nullptr) {
         const Report report = CheckDocument(text, {cap});
         if (report.findings.size() != 1 || report.findings[0].rule != Rule::FileHeaderUnrecognised)
