@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace korvex {
 
@@ -28,6 +29,21 @@ public:
     // Bytes [start, end) via SCI_GETTEXTRANGE into a zeroed buffer of
     // end - start + 1; the caller guarantees start < end.
     [[nodiscard]] virtual std::string TextRange(Position start, Position end) = 0;
+
+    // The document's own bytes [start, start + length), cut to the document,
+    // without a copy: valid until the text changes. The editor moves its gap
+    // only when it lies inside the range. Empty when it gives no pointer.
+    [[nodiscard]] virtual std::string_view RangePointer(Position start, Position length) = 0;
+    // The whole document in one piece (the editor moves its gap to the end).
+    [[nodiscard]] virtual std::string_view CharacterPointer() = 0;
+    // Which document the view shows; changes with a switch of document.
+    [[nodiscard]] virtual std::uintptr_t DocumentId() = 0;
+
+    // The lines in view: display lines from the top, mapped to document lines.
+    [[nodiscard]] virtual Line FirstVisibleLine() = 0;
+    [[nodiscard]] virtual Line LinesOnScreen() = 0;
+    [[nodiscard]] virtual Line DocLineFromVisible(Line displayLine) = 0;
+    [[nodiscard]] virtual Line LineCount() = 0;
 
     virtual void StyleClearAll() = 0;
     virtual void StyleSetFore(int style, Colour colour) = 0;

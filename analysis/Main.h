@@ -27,6 +27,7 @@ public:
     static constexpr int MENU_ALTERNATE_STYLING = 2;
     static constexpr int MENU_SEPERATOR = 3;
     static constexpr int MENU_ABOUT = 4;
+    static constexpr int MENU_CHECK_FILE = 5;
 
     static constexpr std::wstring_view PluginName = L"Korvex";
 
@@ -41,6 +42,11 @@ public:
 
     static constexpr int INDIC_BOX = 6;
     static constexpr int INDIC_ROUNDBOX = 7;
+    static constexpr int INDIC_SQUIGGLEPIXMAP = 13;
+    // The squiggle under a faulty field: a number the host hands out where it
+    // can (NPPM_ALLOCATEINDICATOR), else one of the range plug-ins use.
+    static inline int SCE_INDIC_CHECK = 9;
+    static constexpr Colour COLOR_CHECK = 0x0000E0;  // red
     static constexpr int INDICATOR_ALPHA = 80;
 
     // 0xBBGGRR.
@@ -105,6 +111,11 @@ public:
     static inline std::optional<LayoutFolderSignature> layoutsSignature;
     static inline std::vector<LayoutFileState> layoutFiles;
 
+    // Checks: on once the user asked for a check of a document, until the
+    // plug-in is switched off. While on, every update checks the caret's line
+    // and the lines in view.
+    static inline bool checksOn = false;
+
     // The editor views, wired by the host at load (tests wire a fake).
     static inline Views* views = nullptr;
 
@@ -125,6 +136,24 @@ public:
     // A click on an entry of the panel's field list: the caret goes to the
     // first field of that name on the caret's line.
     static void FieldListClick(const Veld& entry);
+
+    // --- Checks. ---
+    // Starts a check of the whole active document; the host then calls
+    // ContinueFileCheck, a slice of `budget` bytes at a time, between its
+    // messages, for as long as it answers true.
+    static void StartFileCheck();
+    [[nodiscard]] static bool ContinueFileCheck(std::int64_t budget);
+    [[nodiscard]] static bool FileCheckRunning() noexcept;
+    // The text changed: a running check starts again, the squiggles in view are
+    // looked at anew.
+    static void TextChanged() noexcept;
+    // A click on a finding in the panel: the caret goes to it.
+    static void FindingClick(std::int64_t line, std::int64_t column);
+    // What the checks show while the caret moves: called by DoUpdateAll.
+    static void CheckInView(bool charAdded, Line caretLine, Position lineStart, Position lineEnd, const Veld* veld);
+    static void ForgetChecks() noexcept;
+    // Checks off: the squiggles go and the panel's findings are hidden.
+    static void StopChecks();
 
     // Another document became active: forget definition, record and highlight.
     static void Reset() noexcept;

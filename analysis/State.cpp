@@ -17,6 +17,7 @@ void Main::Reset() noexcept {
     stylesSet = false;
     doubleClickSelection.reset();
     ForgetPainted();
+    ForgetChecks();
     layoutsChecked = false;
 }
 

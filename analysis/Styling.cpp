@@ -40,6 +40,12 @@ void Main::SetupStyles() {
         if (editor.IndicGetAlpha(indicator) != INDICATOR_ALPHA)
             editor.IndicSetAlpha(indicator, INDICATOR_ALPHA);
     }
+    if (checksOn) {
+        if (editor.IndicGetStyle(SCE_INDIC_CHECK) != INDIC_SQUIGGLEPIXMAP)
+            editor.IndicSetStyle(SCE_INDIC_CHECK, INDIC_SQUIGGLEPIXMAP);
+        if (editor.IndicGetFore(SCE_INDIC_CHECK) != COLOR_CHECK)
+            editor.IndicSetFore(SCE_INDIC_CHECK, COLOR_CHECK);
+    }
 }
 
 std::int32_t Main::GetIndicator(std::int32_t input) noexcept {

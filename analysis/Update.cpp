@@ -177,6 +177,7 @@ void Main::DoUpdateAll(bool charAdded) {
         form->ClearFields();
         form->UpdateAlgemeen(std::nullopt, std::nullopt, std::nullopt);
         form->UpdateVeld(std::nullopt, std::nullopt);
+        CheckInView(charAdded, 0, 0, 0, nullptr);
         return;
     }
 
@@ -207,6 +208,7 @@ void Main::DoUpdateAll(bool charAdded) {
         form->ClearSelection();
         if (kind)
             form->UpdateRecord(std::nullopt);
+        CheckInView(charAdded, wanted.line, wanted.lineStart, wanted.lineEnd, nullptr);
         return;
     }
 
@@ -221,6 +223,7 @@ void Main::DoUpdateAll(bool charAdded) {
     if (wanted.veld)
         wanted.active = bounds.Clamp(FieldSpan(*wanted.veld, wanted.lineStart, wanted.lineEnd));
     Paint(editor, bounds, wanted, caretLine, charAdded);
+    CheckInView(charAdded, wanted.line, wanted.lineStart, wanted.lineEnd, wanted.veld);
 
     if (!wanted.veld) {
         form->ClearSelection();

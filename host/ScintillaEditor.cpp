@@ -80,6 +80,26 @@ void ScintillaEditor::SetSel(Position anchor, Position caret) { Call(sci::SETSEL
 void ScintillaEditor::GotoPos(Position position) { Call(sci::GOTOPOS, W(position)); }
 void ScintillaEditor::GrabFocus() { Call(sci::GRABFOCUS); }
 
+std::string_view ScintillaEditor::RangePointer(Position start, Position length) {
+    const Position size = Length();
+    if (start < 0 || length <= 0 || start > size || length > size - start)
+        return {};
+    const auto* text = reinterpret_cast<const char*>(Call(sci::GETRANGEPOINTER, W(start), L(length)));
+    return text ? std::string_view(text, static_cast<std::size_t>(length)) : std::string_view();
+}
+
+std::string_view ScintillaEditor::CharacterPointer() {
+    const Position size = Length();
+    const auto* text = reinterpret_cast<const char*>(Call(sci::GETCHARACTERPOINTER));
+    return text && size > 0 ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view();
+}
+
+std::uintptr_t ScintillaEditor::DocumentId() { return static_cast<std::uintptr_t>(Call(sci::GETDOCPOINTER)); }
+Line ScintillaEditor::FirstVisibleLine() { return Call(sci::GETFIRSTVISIBLELINE); }
+Line ScintillaEditor::LinesOnScreen() { return Call(sci::LINESONSCREEN); }
+Line ScintillaEditor::DocLineFromVisible(Line displayLine) { return Call(sci::DOCLINEFROMVISIBLE, W(displayLine)); }
+Line ScintillaEditor::LineCount() { return Call(sci::GETLINECOUNT); }
+
 Editor& HostViews::Current() {
     const HWND view = PluginBase::GetCurrentScintilla();
     const bool isSecond = view == PluginBase::nppData._scintillaSecondHandle &&

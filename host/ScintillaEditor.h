@@ -46,6 +46,13 @@ public:
     void SetSel(Position anchor, Position caret) override;
     void GotoPos(Position position) override;
     void GrabFocus() override;
+    std::string_view RangePointer(Position start, Position length) override;
+    std::string_view CharacterPointer() override;
+    std::uintptr_t DocumentId() override;
+    Line FirstVisibleLine() override;
+    Line LinesOnScreen() override;
+    Line DocLineFromVisible(Line displayLine) override;
+    Line LineCount() override;
 
 private:
     LRESULT Call(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const noexcept {

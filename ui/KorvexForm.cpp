@@ -184,6 +184,12 @@ void KorvexForm::UpdateVeld(Text patroon, Text verplicht) {
     SetLabel(IDC_LABEL_VERPLICHT, verplicht);
 }
 
+// The findings part of the panel comes with the check command.
+void KorvexForm::ShowFindings(std::string_view, std::span<const FindingEntry>) {}
+void KorvexForm::ShowCheckProgress(std::string_view) {}
+void KorvexForm::UpdateBevinding(Text) {}
+void KorvexForm::HideChecks() {}
+
 void KorvexForm::ClearSelection() {
     if (listBox1)
         ::SendMessageW(listBox1, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);

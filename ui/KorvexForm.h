@@ -33,6 +33,10 @@ public:
     void UpdateRecord(Text record) override;
     void UpdateAlgemeen(Text standaard, Text versie, Text record) override;
     void UpdateVeld(Text patroon, Text verplicht) override;
+    void ShowFindings(std::string_view summary, std::span<const FindingEntry> findings) override;
+    void ShowCheckProgress(std::string_view summary) override;
+    void UpdateBevinding(Text bevinding) override;
+    void HideChecks() override;
 
 private:
     template <class Form>

@@ -352,6 +352,45 @@ void FakeEditor::GotoPos(Position position) {
 
 void FakeEditor::GrabFocus() { Record("GrabFocus()"); }
 
+std::string_view FakeEditor::RangePointer(Position start, Position length) {
+    Record(Call("RangePointer", {start, length}));
+    if (start < 0 || length < 0 || start > Size() || length > Size() - start) {
+        faults.push_back(Call("RangePointer outside the document", {start, length}));
+        return {};
+    }
+    return std::string_view(text).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+}
+
+std::string_view FakeEditor::CharacterPointer() {
+    Record("CharacterPointer()");
+    return text;
+}
+
+std::uintptr_t FakeEditor::DocumentId() {
+    Record("DocumentId()");
+    return documentId;
+}
+
+Line FakeEditor::FirstVisibleLine() {
+    Record("FirstVisibleLine()");
+    return topLine;
+}
+
+Line FakeEditor::LinesOnScreen() {
+    Record("LinesOnScreen()");
+    return linesOnScreen;
+}
+
+Line FakeEditor::DocLineFromVisible(Line displayLine) {
+    Record(Call("DocLineFromVisible", {displayLine}));
+    return std::clamp<Line>(displayLine, 0, LinesTotal() - 1);
+}
+
+Line FakeEditor::LineCount() {
+    Record("LineCount()");
+    return LinesTotal();
+}
+
 Editor& FakeViews::Current() {
     ++asks;
     Editor& answer = *views[current];

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace korvex::testing {
 
 class FakeEditor final : public Editor {
 public:
-    static constexpr int indicatorCount = 8;
+    static constexpr int indicatorCount = 36;  // INDICATOR_MAX + 1
     static constexpr int utf8 = 65001;
 
     explicit FakeEditor(std::string text = {}, Position caret = 0, int codePage = 0);
@@ -93,6 +94,18 @@ public:
     void SetSel(Position anchor, Position caret) override;
     void GotoPos(Position position) override;
     void GrabFocus() override;
+    std::string_view RangePointer(Position start, Position length) override;
+    std::string_view CharacterPointer() override;
+    std::uintptr_t DocumentId() override;
+    Line FirstVisibleLine() override;
+    Line LinesOnScreen() override;
+    Line DocLineFromVisible(Line displayLine) override;
+    Line LineCount() override;
+
+    // The view: its top line and how many lines it shows; no folding or wrapping.
+    Line topLine = 0;
+    Line linesOnScreen = 40;
+    std::uintptr_t documentId = 1;
 
 private:
     [[nodiscard]] Position Size() const noexcept { return static_cast<Position>(text.size()); }

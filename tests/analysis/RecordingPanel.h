@@ -51,6 +51,29 @@ public:
         verplicht = v.value_or("");
     }
 
+    void ShowFindings(std::string_view summary, std::span<const FindingEntry> entries) override {
+        Record("ShowFindings(" + std::string(summary) + ")");
+        checkSummary = summary;
+        findings.assign(entries.begin(), entries.end());
+        checksShown = true;
+    }
+    void ShowCheckProgress(std::string_view summary) override {
+        Record("ShowCheckProgress(" + std::string(summary) + ")");
+        checkSummary = summary;
+        checksShown = true;
+    }
+    void UpdateBevinding(Text text) override {
+        Record("UpdateBevinding(" + Show(text) + ")");
+        bevinding = text.value_or("");
+    }
+    void HideChecks() override {
+        Record("HideChecks");
+        checksShown = false;
+    }
+    std::string checkSummary, bevinding;
+    std::vector<FindingEntry> findings;
+    bool checksShown = false;
+
     [[nodiscard]] int Count(std::string_view call) const {
         int count = 0;
         for (const auto& entry : log)

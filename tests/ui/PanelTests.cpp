@@ -68,6 +68,13 @@ public:
     int IndicatorValueAt(int, Position) override { return Log("IndicatorValueAt"), 0; }
     Position IndicatorEnd(int, Position) override { return Log("IndicatorEnd"), 0; }
     void SetSel(Position, Position) override { Log("SetSel"); }
+    std::string_view RangePointer(Position, Position) override { return Log("RangePointer"), std::string_view(); }
+    std::string_view CharacterPointer() override { return Log("CharacterPointer"), std::string_view(); }
+    std::uintptr_t DocumentId() override { return Log("DocumentId"), 0; }
+    Line FirstVisibleLine() override { return Log("FirstVisibleLine"), 0; }
+    Line LinesOnScreen() override { return Log("LinesOnScreen"), 0; }
+    Line DocLineFromVisible(Line) override { return Log("DocLineFromVisible"), 0; }
+    Line LineCount() override { return Log("LineCount"), 0; }
 
 private:
     void Log(std::string request) { requests.push_back(std::move(request)); }

@@ -1,0 +1,268 @@
+// The checks in the editor: a whole-document check run a slice at a time, the
+// finding of the caret's field, and squiggles under the faulty fields in view.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/DocumentBounds.h"
+#include "analysis/Main.h"
+#include "analysis/Marks.h"
+#include "catalogue/Berichtdefinities.h"
+#include "checks/DocumentCheck.h"
+#include "checks/LineCheck.h"
+
+namespace korvex {
+
+namespace {
+
+// Lines the squiggles look at, however tall the view: a bound on the work of
+// one update.
+constexpr Line maxLinesInView = 400;
+
+// The rules of the current definition, read once per definition.
+struct LineRules {
+    const Bericht* bericht = nullptr;
+    std::uint64_t generation = 0;
+    std::unique_ptr<checks::LineCheck> check;
+};
+std::optional<LineRules> lineRules;
+
+const checks::LineCheck* RulesFor(const Bericht* bericht) {
+    if (!bericht)
+        return nullptr;
+    const std::uint64_t generation = Berichtdefinities::Generation();
+    if (!lineRules || lineRules->bericht != bericht || lineRules->generation != generation)
+        lineRules = LineRules{bericht, generation, std::make_unique<checks::LineCheck>(*bericht)};
+    return lineRules->check.get();
+}
+
+// Findings of one line, into a vector kept between lines so that a clean line
+// costs no allocation.
+class LineFindings final : public checks::FindingSink {
+public:
+    void Add(const checks::Finding& finding) override { found.push_back(finding); }
+    std::vector<checks::Finding> found;
+};
+
+// A whole-document check in progress.
+struct RunningCheck {
+    std::unique_ptr<checks::DocumentChecker> checker;
+    const Bericht* bericht = nullptr;
+    std::uint64_t generation = 0;
+    std::uintptr_t document = 0;
+    Position length = 0;
+    Position fed = 0;
+    bool edited = false;
+};
+std::optional<RunningCheck> running;
+
+// The lines in view when the squiggles were last put there.
+struct InView {
+    Line first = 0;
+    Line last = 0;
+    Position documentLength = 0;
+    std::uintptr_t document = 0;
+    friend bool operator==(const InView&, const InView&) = default;
+};
+std::optional<InView> squiggled;
+
+std::string Place(const checks::Finding& finding) {
+    return std::to_string(finding.line + 1) + ":" + std::to_string(finding.columnStart + 1);
+}
+
+std::string Entry(const checks::Finding& finding) {
+    std::string text = Place(finding) + "  ";
+    if (!finding.veld.empty()) {
+        text += finding.veld;
+        text += ": ";
+    }
+    return text + checks::Message(finding, checks::Language::Dutch);
+}
+
+std::string Count(std::size_t count) {
+    return count == 1 ? "1 bevinding" : std::to_string(count) + " bevindingen";
+}
+
+void Finish(RunningCheck& check) {
+    const checks::Report report = check.checker->Finish();
+    std::vector<Panel::FindingEntry> entries;
+    entries.reserve(report.findings.size());
+    for (const checks::Finding& finding : report.findings)
+        entries.push_back({finding.line, finding.columnStart, Entry(finding)});
+    std::string summary = report.Clean() ? std::string("Geen bevindingen") : Count(report.findings.size());
+    if (const std::int64_t omitted = report.OmittedTotal(); omitted > 0)
+        summary += ", " + std::to_string(omitted) + " meer niet getoond";
+    Main::form->ShowFindings(summary, entries);
+}
+
+void Restart(RunningCheck& check, Position length) {
+    check.checker = std::make_unique<checks::DocumentChecker>(*check.bericht);
+    check.length = length;
+    check.fed = 0;
+    check.edited = false;
+}
+
+}  // namespace
+
+void Main::ForgetChecks() noexcept {
+    running.reset();
+    squiggled.reset();
+}
+
+void Main::StopChecks() {
+    if (!checksOn)
+        return;
+    checksOn = false;
+    ForgetChecks();
+    if (views) {
+        Editor& editor = views->Current();
+        DocumentBounds bounds(editor);
+        editor.SetIndicatorCurrent(SCE_INDIC_CHECK);
+        for (const Span& run : IndicatorRuns(editor, bounds, SCE_INDIC_CHECK))
+            editor.IndicatorClearRange(run.start, run.length);
+    }
+    if (form)
+        form->HideChecks();
+}
+
+bool Main::FileCheckRunning() noexcept {
+    return running.has_value();
+}
+
+void Main::TextChanged() noexcept {
+    if (running)
+        running->edited = true;
+    squiggled.reset();
+}
+
+void Main::StartFileCheck() {
+    if (!pluginEnabled)
+        return;
+    checksOn = true;
+    running.reset();
+    squiggled.reset();
+    DoUpdateAll(false);  // the definition of the document as it is now
+    if (!ei) {
+        form->ShowFindings("Voorlooprecord niet herkend: geen controle", {});
+        return;
+    }
+    Editor& editor = views->Current();
+    RunningCheck check;
+    check.bericht = ei;
+    check.generation = Berichtdefinities::Generation();
+    check.document = editor.DocumentId();
+    Restart(check, DocumentBounds(editor).Length());
+    running = std::move(check);
+    form->ShowCheckProgress("Controleren...");
+}
+
+bool Main::ContinueFileCheck(std::int64_t budget) {
+    if (!running)
+        return false;
+    Editor& editor = views->Current();
+    if (editor.DocumentId() != running->document || running->generation != Berichtdefinities::Generation()) {
+        running.reset();  // another document, or the definitions changed under it
+        form->ShowFindings("Controle afgebroken", {});
+        return false;
+    }
+    const Position length = DocumentBounds(editor).Length();
+    if (running->edited || length != running->length)
+        Restart(*running, length);  // the text changed under it: from the start
+
+    const std::string_view text = editor.CharacterPointer();
+    if (static_cast<Position>(text.size()) != running->length) {
+        running.reset();
+        form->ShowFindings("Controle mislukt: de tekst is niet te lezen", {});
+        return false;
+    }
+    const Position end = running->fed + std::min<Position>(std::max<std::int64_t>(budget, 1), running->length - running->fed);
+    running->checker->Feed(text.substr(static_cast<std::size_t>(running->fed), static_cast<std::size_t>(end - running->fed)));
+    running->fed = end;
+    if (running->fed < running->length) {
+        const auto percent = static_cast<int>(running->fed * 100 / running->length);
+        form->ShowCheckProgress("Controleren... " + std::to_string(percent) + "%");
+        return true;
+    }
+    Finish(*running);
+    running.reset();
+    return false;
+}
+
+void Main::FindingClick(std::int64_t line, std::int64_t column) {
+    if (!views)
+        return;
+    Editor& editor = views->Current();
+    const Position lineStart = editor.PositionFromLine(line);
+    if (lineStart < 0)
+        return;  // the line is gone since the check
+    const Position lineEnd = editor.LineEndPosition(line);
+    editor.GotoPos(std::min<Position>(lineStart + std::max<std::int64_t>(column, 0), std::max(lineStart, lineEnd)));
+    editor.GrabFocus();
+}
+
+void Main::CheckInView(bool charAdded, Line caretLine, Position lineStart, Position lineEnd, const Veld* veld) {
+    if (!checksOn)
+        return;
+    Editor& editor = views->Current();
+    DocumentBounds bounds(editor);
+    const checks::LineCheck* rules = RulesFor(ei);
+    static LineFindings findings;
+
+    // The caret's field: its finding, if the line has one there.
+    std::optional<std::string> bevinding;
+    if (rules && veld) {
+        findings.found.clear();
+        const Span line = bounds.Clamp(lineStart, lineEnd - lineStart);
+        rules->Check(editor.RangePointer(line.start, line.length), caretLine, findings);
+        for (const checks::Finding& finding : findings.found)
+            if (finding.columnStart <= veld->Start && veld->Start < std::max(finding.columnEnd, finding.columnStart + 1)) {
+                bevinding = checks::Message(finding, checks::Language::Dutch);
+                break;
+            }
+    }
+    form->UpdateBevinding(bevinding ? Text(*bevinding) : std::nullopt);
+
+    // The squiggles under the faulty fields in view: looked at again when the
+    // view scrolled or the text changed.
+    const Line total = std::max<Line>(editor.LineCount(), 1);
+    const Line top = editor.FirstVisibleLine();
+    InView view{std::clamp<Line>(editor.DocLineFromVisible(top), 0, total - 1), 0, bounds.Length(),
+                editor.DocumentId()};
+    view.last = std::clamp<Line>(editor.DocLineFromVisible(top + std::max<Line>(editor.LinesOnScreen(), 1)), view.first,
+                                 std::min(total - 1, view.first + maxLinesInView));
+    if (!charAdded && squiggled == view)
+        return;
+
+    std::vector<Span> wanted;
+    if (rules) {
+        for (Line line = view.first; line <= view.last; ++line) {
+            const Position start = editor.PositionFromLine(line);
+            const Span text = bounds.Clamp(start, editor.LineEndPosition(line) - start);
+            findings.found.clear();
+            rules->Check(editor.RangePointer(text.start, text.length), line, findings);
+            for (const checks::Finding& finding : findings.found) {
+                const Span span = bounds.Clamp(text.start + finding.columnStart,
+                                               std::min<Position>(finding.columnEnd, text.length) - finding.columnStart);
+                if (span.length <= 0 || (!wanted.empty() && span.start < wanted.back().End()))
+                    continue;
+                // Touching stretches are one run to the editor.
+                if (!wanted.empty() && wanted.back().End() == span.start)
+                    wanted.back().length += span.length;
+                else
+                    wanted.push_back(span);
+            }
+        }
+    }
+    const std::vector<Span> runs = IndicatorRuns(editor, bounds, SCE_INDIC_CHECK);
+    if (runs != wanted) {
+        editor.SetIndicatorCurrent(SCE_INDIC_CHECK);
+        for (const Span& run : runs)
+            editor.IndicatorClearRange(run.start, run.length);
+        for (const Span& span : wanted)
+            editor.IndicatorFillRange(span.start, span.length);
+    }
+    squiggled = view;
+}
+
+}  // namespace korvex
