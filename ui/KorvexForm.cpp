@@ -7,8 +7,11 @@
 #include <commctrl.h>
 
 #include "analysis/Main.h"
+#include "host/HostInterface.h"
+#include "host/PluginBase.h"
 #include "ui/Layout.h"
 #include "ui/Resources.h"
+#include "ui/Theme.h"
 #include "ui/ids.h"
 
 namespace korvex::ui {
@@ -97,7 +100,18 @@ INT_PTR KorvexForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
             return TRUE;
         return FALSE;
+    case WM_NOTIFY: {
+        // The docking area's own close button asks first and hides the panel
+        // once the answer is 0: the mark already shows what is about to be.
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (!header || header->code != host::DMN_CLOSE)
+            return FALSE;
+        ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, 0);
+        host::PluginBase::SetCheck(Main::MENU_DOCKABLE_WINDOW_VISIBLE, false);
+        return TRUE;
+    }
     case WM_NCDESTROY:
+        ForgetThemedWindow(hwnd);
         ::SetWindowLongPtrW(hwnd, DWLP_USER, 0);
         hwnd = nullptr;
         listBox1 = nullptr;
@@ -130,6 +144,7 @@ void KorvexForm::OnInit() {
     // places the list and the headings.
     ::SetWindowPos(hwnd, nullptr, 0, 0, scale.X(InitialWidth), scale.Y(InitialHeight),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ThemeNewWindow(hwnd);
 }
 
 void KorvexForm::Arrange(int width, int height) noexcept {
