@@ -410,6 +410,8 @@ void TestHost::ApplyLanguageStyles(HWND view, Language language) const {
     send(sci::STYLESETBOLD, sci::STYLE_DEFAULT, 0);
     send(sci::STYLECLEARALL, 0, 0);
     send(sci::SETCARETFORE, static_cast<WPARAM>(theme.caret), 0);
+    // The symbol margin beside the text: in the dark theme, the text's background.
+    send(2240 /*SCI_SETMARGINTYPEN*/, 1, darkMode ? 2 /*SC_MARGIN_BACK*/ : 0 /*SC_MARGIN_SYMBOL*/);
     if (language == Language::Cpp) {
         send(sci::STYLESETFORE, cpp::WORD, static_cast<LPARAM>(theme.keyword));
         send(sci::STYLESETBOLD, cpp::WORD, 1);
@@ -521,6 +523,12 @@ LRESULT CALLBACK TestHost::DockProc(HWND window, UINT message, WPARAM wParam, LP
     }
     auto* self = reinterpret_cast<TestHost*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self && self->dockArea == window) {
+        if (message == WM_ERASEBKGND && self->darkMode) {
+            RECT area{};
+            ::GetClientRect(window, &area);
+            ::FillRect(reinterpret_cast<HDC>(wParam), &area, self->darkBrush);
+            return TRUE;
+        }
         if (message == WM_SIZE) {
             // The docking frame sizes its client to fill it, below its caption.
             self->LayOutDock();
