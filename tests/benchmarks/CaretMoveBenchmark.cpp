@@ -3,7 +3,9 @@
 // Without Korvex loaded, with Korvex on, and with its alternate colouring, in
 // one run; on a small document and a 100 MB one; moves within one line and
 // moves between lines of another record kind. Prints the median time per
-// move and the ratio to the move without Korvex.
+// move and the ratio to the move without Korvex, and under them the fastest
+// move of each: the machine may be shared, and a move that waited for another
+// process shows in the median before it shows in the fastest.
 //   KorvexCaretBenchmark [moves per measurement, default 200] [megabytes, default 100]
 //
 // Not Google Benchmark: every figure needs a host of its own, loaded with the
@@ -88,20 +90,26 @@ double Now() {
     return static_cast<double>(counter.QuadPart) / frequency;
 }
 
-// Median milliseconds per move.
-double Measure(TestHost& host, const Moves& moves, int count) {
-    host.Caret(moves.positions.front());  // scrolled there once
+struct Figures {
+    double median, fastest;  // milliseconds per move
+};
+
+Figures Measure(TestHost& host, const Moves& moves, int count) {
+    // Every move goes to the next position in turn, never to where the caret is.
+    std::size_t next = 0;
+    const auto target = [&] { return moves.positions[next++ % moves.positions.size()]; };
+    host.Caret(target());  // scrolled there once
     for (int i = 0; i < 10; ++i)
-        host.Caret(moves.positions[static_cast<std::size_t>(i) % moves.positions.size()]);
+        host.Caret(target());
     std::vector<double> times;
     for (int i = 0; i < count; ++i) {
-        const std::int64_t target = moves.positions[static_cast<std::size_t>(i + 1) % moves.positions.size()];
+        const std::int64_t position = target();
         const double start = Now();
-        host.Caret(target);  // the move, then the message loop until all is painted
+        host.Caret(position);  // the move, then the message loop until all is painted
         times.push_back((Now() - start) * 1000.0);
     }
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-    return times[times.size() / 2];
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.front()};
 }
 
 // Lets the editor finish what it does after loading a document, as it does
@@ -130,13 +138,14 @@ int main(int argc, char** argv) {
                             {"Korvex on", true, true, false},
                             {"Korvex on, alternate styling", true, true, true}};
 
-    std::printf("Median time of a caret move until painted, %d moves each (ms)\n\n", count);
+    std::printf("Time of a caret move until painted, %d moves each (ms): the median, then the fastest\n\n",
+                count);
     std::printf("%-8s %-20s %10s %10s %6s %12s %6s\n", "document", "move", "without", "Korvex on", "ratio",
                 "alternate", "ratio");
     for (const Scene& scene : scenes) {
         const std::string text = Document(scene.bytes, scene.period);
         const std::string name = scene.name[0] ? scene.name : std::to_string(megabytes) + " MB";
-        std::vector<std::vector<double>> results;  // [setup][moves]
+        std::vector<std::vector<Figures>> results;  // [setup][moves]
         std::vector<Moves> kinds;
         for (const Setup& setup : setups) {
             Options options;
@@ -154,16 +163,22 @@ int main(int argc, char** argv) {
                 return 1;
             }
             kinds = MovesFor(scene, lines);
-            std::vector<double> row;
+            std::vector<Figures> row;
             for (const Moves& moves : kinds)
                 row.push_back(Measure(host, moves, count));
             results.push_back(row);
         }
         std::fprintf(stderr, "%s: %zu bytes\n", name.c_str(), text.size());
         for (std::size_t k = 0; k < kinds.size(); ++k) {
-            const double without = results[0][k], on = results[1][k], alternate = results[2][k];
-            std::printf("%-8s %-20s %10.3f %10.3f %6.2f %12.3f %6.2f\n", name.c_str(), kinds[k].name, without, on,
-                        on / without, alternate, alternate / without);
+            for (const bool fastest : {false, true}) {
+                const auto pick = [&](std::size_t setup) {
+                    return fastest ? results[setup][k].fastest : results[setup][k].median;
+                };
+                const double without = pick(0), on = pick(1), alternate = pick(2);
+                std::printf("%-8s %-20s %10.3f %10.3f %6.2f %12.3f %6.2f\n", fastest ? "" : name.c_str(),
+                            fastest ? "  fastest" : kinds[k].name, without, on, on / without, alternate,
+                            alternate / without);
+            }
         }
         std::fflush(stdout);
     }
