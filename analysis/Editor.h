@@ -26,8 +26,8 @@ public:
     // The caret line from its start, line end included, at most bufferSize - 1
     // bytes: the editor's SCI_GETCURLINE into a zeroed buffer of bufferSize.
     [[nodiscard]] virtual std::string CurLine(std::size_t bufferSize) = 0;
-    // Bytes [start, end) via SCI_GETTEXTRANGE into a zeroed buffer of
-    // end - start + 1; the caller guarantees start < end.
+    // Bytes [start, end) up to the first zero byte, cut at the document's
+    // end; the caller guarantees start < end.
     [[nodiscard]] virtual std::string TextRange(Position start, Position end) = 0;
 
     // The document's own bytes [start, start + length), cut to the document,

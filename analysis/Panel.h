@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/Bericht.h"
 
@@ -21,7 +22,8 @@ public:
     // The field list, listBox1. Entries are the catalogue's own Veld objects.
     virtual void ClearSelection() = 0;
     virtual void ClearFields() = 0;
-    virtual void AddField(const Veld& veld) = 0;
+    // The list holds exactly these fields, in order, shown in one go.
+    virtual void ShowFields(const std::vector<Veld>& velden) = 0;
     virtual void SelectField(const Veld& veld) = 0;  // by identity; scrolls it into view
 
     virtual void UpdateRecord(Text record) = 0;

@@ -191,8 +191,9 @@ void Main::DoUpdateAll(bool charAdded) {
     if (kind && regelStart != *kind) {
         regelStart = std::string(*kind);
         recordChanged = true;
-        form->ClearFields();
         regel = ei->FindRegel(*kind);
+        if (!regel)
+            form->ClearFields();
     }
 
     const Position position = editor.CurrentPos();
@@ -213,8 +214,7 @@ void Main::DoUpdateAll(bool charAdded) {
     }
 
     if (recordChanged) {
-        for (const Veld& veld : regel->Velden)
-            form->AddField(veld);
+        form->ShowFields(regel->Velden);
         form->UpdateAlgemeen(ei->Standaard, VersionText(ei->Versie, ei->Subversie), regel->Naam);
     }
 

@@ -12,6 +12,7 @@
 #include "host/HostInterface.h"
 #include "host/PluginBase.h"
 #include "ui/KorvexForm.h"
+#include "ui/Theme.h"
 
 namespace korvex {
 
@@ -97,6 +98,7 @@ void Main::PluginCleanUp() {
 void Main::menuEnablePluginClick() {
     pluginEnabled = !pluginEnabled;
     if (pluginEnabled) {
+        ui::FollowHostColours();
         OpenDockableWindow();
     } else {
         alternateStylingEnabled = false;

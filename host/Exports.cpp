@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include "analysis/Main.h"
+#include "host/DoubleClickAgain.h"
 #include "host/Guarded.h"
 #include "host/HostInterface.h"
 #include "host/PluginBase.h"
 #include "host/ScintillaEditor.h"
+#include "ui/Theme.h"
 
 using korvex::Main;
 using namespace korvex::host;
@@ -32,6 +34,12 @@ void Update(bool charAdded) {
     updating = false;
 }
 
+// Only the host's two editor views report double-clicks the plug-in acts on.
+bool FromEditorView(const SCNotification& notification) noexcept {
+    const void* from = notification.nmhdr.hwndFrom;
+    return from && (from == PluginBase::nppData._scintillaMainHandle || from == PluginBase::nppData._scintillaSecondHandle);
+}
+
 }  // namespace
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
@@ -49,6 +57,8 @@ void setInfo(NppData data) noexcept {
         PluginBase::nppData = data;
         Main::views = &views;
         Main::CommandMenuInit();
+        CreateAfterClickWindow();
+        korvex::ui::FollowHostColours();
     });
 }
 
@@ -89,6 +99,7 @@ void beNotified(SCNotification* notification) noexcept {
         break;
     case nppn::SHUTDOWN:
         Guarded([] { Main::PluginCleanUp(); });
+        DestroyAfterClickWindow();
         delete[] _ptrPluginName;
         _ptrPluginName = nullptr;
         break;
@@ -99,9 +110,17 @@ void beNotified(SCNotification* notification) noexcept {
         Main::Reset();
         break;
     case scn::DOUBLECLICK:
+        if (!FromEditorView(*notification))
+            break;
         Guarded([&] {
             Main::DoubleClick(notification->position, notification->line, notification->modifiers);
+            if (Main::doubleClickSelection)
+                ApplyDoubleClickSelectionAgainLater(static_cast<HWND>(notification->nmhdr.hwndFrom));
         });
+        break;
+    case nppn::DARKMODECHANGED:
+        Guarded([] { korvex::ui::HostThemeChanged(); });
+        Update(false);  // the styles in the new colours
         break;
     default:
         break;

@@ -17,15 +17,31 @@ constexpr UINT DMMSHOW = Base + 30;              // 2054
 constexpr UINT DMMHIDE = Base + 31;              // 2055
 constexpr UINT DMMREGASDCKDLG = Base + 33;       // 2057
 constexpr UINT GETPLUGINSCONFIGDIR = Base + 46;  // 2070
+constexpr UINT GETNPPVERSION = Base + 50;        // 2074
+constexpr UINT ISDARKMODEENABLED = Base + 107;   // 2131
+constexpr UINT GETDARKMODECOLORS = Base + 108;   // 2132
+constexpr UINT DARKMODESUBCLASSANDTHEME = Base + 112;  // 2136
 static_assert(GETCURRENTSCINTILLA == 2028 && DMMSHOW == 2054 && DMMHIDE == 2055 &&
-              DMMREGASDCKDLG == 2057 && GETPLUGINSCONFIGDIR == 2070);
+              DMMREGASDCKDLG == 2057 && GETPLUGINSCONFIGDIR == 2070 && GETNPPVERSION == 2074 &&
+              ISDARKMODEENABLED == 2131 && GETDARKMODECOLORS == 2132 && DARKMODESUBCLASSANDTHEME == 2136);
 }  // namespace nppm
+
+// NPPM_DARKMODESUBCLASSANDTHEME's flags: once after a window is made, and
+// again on every change of mode.
+namespace darkmode {
+constexpr ULONG Init = 0x0B;          // subclass the window and its children, theme the title bar
+constexpr ULONG HandleChange = 0x0C;  // theme the children and the title bar anew
+}  // namespace darkmode
+
+// The docking manager's notification to a panel, as WM_NOTIFY.
+constexpr std::uint32_t DMN_CLOSE = 1050 + 1;  // its close button: the answer 0 lets it close
 
 // --- Notification codes that reach beNotified. ---
 namespace nppn {
 constexpr std::uint32_t TBMODIFICATION = 1002;
 constexpr std::uint32_t SHUTDOWN = 1009;
 constexpr std::uint32_t BUFFERACTIVATED = 1010;
+constexpr std::uint32_t DARKMODECHANGED = 1027;
 }  // namespace nppn
 namespace scn {
 constexpr std::uint32_t CHARADDED = 2001;
@@ -73,6 +89,7 @@ constexpr UINT GETFIRSTVISIBLELINE = 2152;
 constexpr UINT GETLINECOUNT = 2154;
 constexpr UINT DOCLINEFROMVISIBLE = 2221;
 constexpr UINT LINESONSCREEN = 2370;
+constexpr UINT GETANCHORPOS = 2009;
 }  // namespace sci
 
 // --- Records. ---
@@ -135,7 +152,8 @@ static_assert(offsetof(SCNotification, nmhdr.code) == 16 && offsetof(SCNotificat
               offsetof(SCNotification, message) == 72 && offsetof(SCNotification, wParam) == 80 &&
               offsetof(SCNotification, lParam) == 88 && offsetof(SCNotification, line) == 96);
 
-// The host's editor takes pointer-sized character ranges.
+// The text-range record of hosts since 8.3, pointer-sized positions; older
+// hosts' editors read 32-bit ones, so the plug-in reads text without it.
 struct Sci_CharacterRange {
     std::intptr_t cpMin;
     std::intptr_t cpMax;
@@ -145,6 +163,23 @@ struct Sci_TextRange {
     char* lpstrText;
 };
 static_assert(sizeof(Sci_TextRange) == 24 && offsetof(Sci_TextRange, lpstrText) == 16);
+
+// NPPM_GETDARKMODECOLORS fills this record; wParam is its size.
+struct DarkModeColours {
+    COLORREF background;
+    COLORREF softerBackground;
+    COLORREF hotBackground;
+    COLORREF pureBackground;
+    COLORREF errorBackground;
+    COLORREF text;
+    COLORREF darkerText;
+    COLORREF disabledText;
+    COLORREF linkText;
+    COLORREF edge;
+    COLORREF hotEdge;
+    COLORREF disabledEdge;
+};
+static_assert(sizeof(DarkModeColours) == 48);
 
 // Docking record.
 constexpr std::uint32_t DWS_ICONTAB = 0x00000001;

@@ -1,5 +1,6 @@
 #include "host/ScintillaEditor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -36,17 +37,21 @@ std::string ScintillaEditor::CurLine(std::size_t bufferSize) {
 }
 
 std::string ScintillaEditor::TextRange(Position start, Position end) {
-    // An empty or reversed range would make the editor write its terminator
-    // before the buffer.
     if (start < 0 || end <= start || end - start > MaxRead)
         return {};
-    const auto size = static_cast<std::size_t>(end - start) + 1;
-    // Zeroed: for a range past the document's end the editor copies nothing.
-    std::vector<char> buffer(size, '\0');
-    Sci_TextRange range{{static_cast<std::intptr_t>(start), static_cast<std::intptr_t>(end)}, buffer.data()};
-    Call(sci::GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
-    buffer[size - 1] = '\0';
-    return std::string(buffer.data());
+    // The editor checks no bounds here: the range is cut to the document first.
+    end = std::min(end, Length());
+    if (end <= start)
+        return {};
+    // A pointer into the document itself, valid until the next change of the
+    // text. Read without a text-range record, whose layout differs between
+    // host versions: an older editor would write through a misread pointer.
+    const auto* text = reinterpret_cast<const char*>(Call(sci::GETRANGEPOINTER, W(start), L(end - start)));
+    if (!text)
+        return {};  // an editor without the message
+    const auto length = static_cast<std::size_t>(end - start);
+    const void* terminator = std::memchr(text, '\0', length);
+    return std::string(text, terminator ? static_cast<const char*>(terminator) - text : length);
 }
 
 void ScintillaEditor::StyleClearAll() { Call(sci::STYLECLEARALL); }

@@ -18,7 +18,8 @@ build_tree() {  # BUILD_DIR CONFIGURE_OPTION...
     cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$testing "${@:2}" && cmake --build "$1" -j"$jobs"
 }
 windows_options=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake")
-[ "$testing" = OFF ] || windows_options+=(-DKORVEX_SCINTILLA_DLL="$root/build/scintilla/Scintilla.dll")
+[ "$testing" = OFF ] || windows_options+=(-DKORVEX_SCINTILLA_DLL="$root/build/scintilla/Scintilla.dll"
+                                             -DKORVEX_LEXILLA_DLL="$root/build/lexilla/Lexilla.dll")
 run_step "Native build (build/native)" native-build build_tree build/native
 run_step "Windows build (build/win64)" win64-build build_tree build/win64 "${windows_options[@]}"
 

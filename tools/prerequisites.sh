@@ -29,10 +29,14 @@ fi
 
 [ "$what" = test ] || exit 0
 
-# --- Scintilla.dll for the test host ---
+# --- Scintilla.dll and Lexilla.dll for the test host ---
+# Both from the distribution's scite source package, which holds them side by
+# side; each cached in the build folder once built.
 sci_dir="$root/build/scintilla"
 sci_dll="$sci_dir/Scintilla.dll"
-[ -f "$sci_dll" ] && exit 0
+lex_dir="$root/build/lexilla"
+lex_dll="$lex_dir/Lexilla.dll"
+[ -f "$sci_dll" ] && [ -f "$lex_dll" ] && exit 0
 
 # Source packages come from the same mirror, suites and components as the
 # machine's binary packages.
@@ -46,25 +50,41 @@ if ! apt-get source --print-uris scite >/dev/null 2>&1; then
     apt-get update -qq >>"$log" 2>&1
 fi
 
-work="$sci_dir/src"
+work="$root/build/scite-src"
 rm -rf "$work"
-mkdir -p "$work"
+mkdir -p "$work" "$sci_dir" "$lex_dir"
 (cd "$work" && apt-get source -qq scite >/dev/null 2>&1)
 sci_src=$(find "$work" -maxdepth 3 -type d -path '*/scintilla/win32' | head -n 1)
 [ -n "$sci_src" ] || { echo "prerequisites: no scintilla/win32 in the scite source package" >&2; exit 1; }
+lex_src="$sci_src/../../lexilla/src"
+[ -f "$lex_src/makefile" ] || { echo "prerequisites: no lexilla/src in the scite source package" >&2; exit 1; }
 include="$sci_src/../include"
-
-# The host's editor takes pointer-sized character ranges; upstream's are long,
-# 32-bit on Win64.
-sed -i 's/^typedef long Sci_PositionCR;/typedef intptr_t Sci_PositionCR;/' "$include/Sci_Position.h"
-sed -i 's/^using PositionCR = long;/using PositionCR = intptr_t;/' "$include/ScintillaStructures.h"
-grep -q 'typedef intptr_t Sci_PositionCR;' "$include/Sci_Position.h"
-grep -q 'using PositionCR = intptr_t;' "$include/ScintillaStructures.h"
-
-echo "Building Scintilla.dll"
 triple=x86_64-w64-mingw32
-make -C "$sci_src" -j"$(nproc)" CXX=$triple-g++-posix AR=$triple-ar RANLIB=$triple-ranlib \
-     WINDRES=$triple-windres ../bin/Scintilla.dll >"$sci_dir/build.log" 2>&1 ||
-    { tail -n 30 "$sci_dir/build.log" >&2; echo "Failed: building Scintilla.dll; full log: build/scintilla/build.log" >&2; exit 1; }
-cp "$sci_src/../bin/Scintilla.dll" "$sci_dll"
+
+if [ ! -f "$sci_dll" ]; then
+    # The host's editor takes pointer-sized character ranges; upstream's are
+    # long, 32-bit on Win64.
+    sed -i 's/^typedef long Sci_PositionCR;/typedef intptr_t Sci_PositionCR;/' "$include/Sci_Position.h"
+    sed -i 's/^using PositionCR = long;/using PositionCR = intptr_t;/' "$include/ScintillaStructures.h"
+    grep -q 'typedef intptr_t Sci_PositionCR;' "$include/Sci_Position.h"
+    grep -q 'using PositionCR = intptr_t;' "$include/ScintillaStructures.h"
+
+    echo "Building Scintilla.dll"
+    make -C "$sci_src" -j"$(nproc)" CXX=$triple-g++-posix AR=$triple-ar RANLIB=$triple-ranlib \
+         WINDRES=$triple-windres ../bin/Scintilla.dll >"$sci_dir/build.log" 2>&1 ||
+        { tail -n 30 "$sci_dir/build.log" >&2; echo "Failed: building Scintilla.dll; full log: build/scintilla/build.log" >&2; exit 1; }
+    cp "$sci_src/../bin/Scintilla.dll" "$sci_dll"
+fi
+
+if [ ! -f "$lex_dll" ]; then
+    # The lexers for a document's syntax colouring; the runtime linked in, so
+    # that the DLL loads beside the test programs alone.
+    echo "Building Lexilla.dll"
+    make -C "$lex_src" -j"$(nproc)" windir=1 CXX=$triple-g++-posix AR=$triple-ar RANLIB=$triple-ranlib \
+         WINDRES=$triple-windres \
+         LDFLAGS="-shared -mwindows -Wl,--kill-at -static -static-libgcc -static-libstdc++ -s" \
+         ../bin/lexilla.dll >"$lex_dir/build.log" 2>&1 ||
+        { tail -n 30 "$lex_dir/build.log" >&2; echo "Failed: building Lexilla.dll; full log: build/lexilla/build.log" >&2; exit 1; }
+    cp "$lex_src/../bin/lexilla.dll" "$lex_dll"
+fi
 rm -rf "$work"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Takes the README's pictures (docs/panel.png, docs/about.png,
-# docs/changelog.png) of the stand-in host under Xvfb. Needs a finished
+# Takes the README's pictures (docs/panel.png, docs/panel-dark.png,
+# docs/about.png, docs/changelog.png) of the stand-in host under Xvfb. Needs a finished
 # `bash tools/test.sh` build and ImageMagick (`apt-get install imagemagick`).
 set -euo pipefail
 
@@ -9,12 +9,15 @@ cd "$root"
 source "$root/tools/wine-session.sh"
 start_wine_session 1100x700x24
 mkdir -p docs
-declare -A titles=([panel]="Korvex test host" [about]="Over Korvex editor" [changelog]="Changelog")
-for scene in panel about changelog; do
+declare -A titles=([panel]="Korvex test host" [dark]="Korvex test host" [about]="Over Korvex editor"
+                   [changelog]="Changelog")
+declare -A files=([panel]=panel [dark]=panel-dark [about]=about [changelog]=changelog)
+for scene in panel dark about changelog; do
     wine build/win64/bin/KorvexShowcase.exe "$scene" &
     showcase=$!
     sleep 4
-    import -window "${titles[$scene]}" "docs/$scene.png" || import -window root "docs/$scene.png"
+    file="docs/${files[$scene]}.png"
+    import -window "${titles[$scene]}" "$file" || import -window root "$file"
     wait "$showcase" || true
 done
-echo "Wrote docs/panel.png docs/about.png docs/changelog.png"
+echo "Wrote docs/panel.png docs/panel-dark.png docs/about.png docs/changelog.png"

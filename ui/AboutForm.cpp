@@ -11,6 +11,7 @@
 #include "host/PluginBase.h"
 #include "ui/Layout.h"
 #include "ui/Resources.h"
+#include "ui/Theme.h"
 #include "ui/ids.h"
 
 namespace korvex {
@@ -166,6 +167,9 @@ INT_PTR AboutForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:  // the close box (and Alt+F4)
         ::EndDialog(hwnd, 0);
         return TRUE;
+    case WM_NCDESTROY:
+        ForgetThemedWindow(hwnd);
+        return FALSE;
     default:
         return FALSE;
     }
@@ -199,6 +203,7 @@ void AboutForm::AboutForm_Load() {
     ::SetDlgItemTextW(hwnd, IDC_LABEL_VERSIENUMMER, FileVersion(PluginBase::module).c_str());
 
     CentreOverOwner(hwnd);
+    ThemeNewWindow(hwnd);
 }
 
 void AboutForm::linkLabelWebsite_LinkClicked() {
@@ -238,6 +243,9 @@ INT_PTR ChangelogForm::Handle(UINT message, WPARAM wParam, LPARAM) {
     case WM_CLOSE:
         ::EndDialog(hwnd, 0);
         return TRUE;
+    case WM_NCDESTROY:
+        ForgetThemedWindow(hwnd);
+        return FALSE;
     default:
         return FALSE;
     }
@@ -257,6 +265,7 @@ void ChangelogForm::OnInit() {
         ::SendMessageW(text, EM_SETSEL, 0, 0);
     }
     CentreOverOwner(hwnd);
+    ThemeNewWindow(hwnd);
 }
 
 LRESULT CALLBACK ChangelogForm::TextProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,

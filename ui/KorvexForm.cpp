@@ -7,8 +7,11 @@
 #include <commctrl.h>
 
 #include "analysis/Main.h"
+#include "host/HostInterface.h"
+#include "host/PluginBase.h"
 #include "ui/Layout.h"
 #include "ui/Resources.h"
+#include "ui/Theme.h"
 #include "ui/ids.h"
 
 namespace korvex::ui {
@@ -97,7 +100,18 @@ INT_PTR KorvexForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
             return TRUE;
         return FALSE;
+    case WM_NOTIFY: {
+        // The docking area's own close button asks first and hides the panel
+        // once the answer is 0: the mark already shows what is about to be.
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (!header || header->code != host::DMN_CLOSE)
+            return FALSE;
+        ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, 0);
+        host::PluginBase::SetCheck(Main::MENU_DOCKABLE_WINDOW_VISIBLE, false);
+        return TRUE;
+    }
     case WM_NCDESTROY:
+        ForgetThemedWindow(hwnd);
         ::SetWindowLongPtrW(hwnd, DWLP_USER, 0);
         hwnd = nullptr;
         listBox1 = nullptr;
@@ -130,6 +144,7 @@ void KorvexForm::OnInit() {
     // places the list and the headings.
     ::SetWindowPos(hwnd, nullptr, 0, 0, scale.X(InitialWidth), scale.Y(InitialHeight),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ThemeNewWindow(hwnd);
 }
 
 void KorvexForm::Arrange(int width, int height) noexcept {
@@ -166,7 +181,12 @@ void KorvexForm::SetLabel(int id, Text text) {
     if (!hwnd)
         return;
     const std::wstring shown = text ? Utf16(*text) : std::wstring();
-    ::SetDlgItemTextW(hwnd, id, shown.c_str());
+    // Most caret moves show what is shown already: a label set anew repaints.
+    const HWND label = ::GetDlgItem(hwnd, id);
+    std::wstring current(static_cast<std::size_t>(std::max(::GetWindowTextLengthW(label), 0)) + 1, L'\0');
+    current.resize(static_cast<std::size_t>(::GetWindowTextW(label, current.data(), static_cast<int>(current.size()))));
+    if (current != shown)
+        ::SetWindowTextW(label, shown.c_str());
 }
 
 void KorvexForm::UpdateRecord(Text record) {
@@ -191,7 +211,7 @@ void KorvexForm::UpdateBevinding(Text) {}
 void KorvexForm::HideChecks() {}
 
 void KorvexForm::ClearSelection() {
-    if (listBox1)
+    if (listBox1 && ::SendMessageW(listBox1, LB_GETCURSEL, 0, 0) != LB_ERR)
         ::SendMessageW(listBox1, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
 }
 
@@ -205,30 +225,54 @@ void KorvexForm::ClearFields() {
     ::SendMessageW(listBox1, LB_SETHORIZONTALEXTENT, 0, 0);
 }
 
-void KorvexForm::AddField(const Veld& veld) {
+void KorvexForm::ShowFields(const std::vector<Veld>& velden) {
     if (!listBox1)
         return;
-    const std::wstring name = Utf16(veld.ToString());
-    const LRESULT index = ::SendMessageW(listBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    if (index < 0)  // LB_ERR, LB_ERRSPACE
-        return;
-    // The entry is the catalogue's own field; the catalogue outlives the list.
-    ::SendMessageW(listBox1, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&veld));
-
+    // Filled with its redrawing held, and measured in one device context: the
+    // list repaints once, not once per entry.
+    ::SendMessageW(listBox1, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageW(listBox1, LB_RESETCONTENT, 0, 0);
+    ::SendMessageW(listBox1, LB_INITSTORAGE, velden.size(), static_cast<LPARAM>(velden.size() * 64 * sizeof(wchar_t)));
+    widestEntry = 0;
+    const HDC dc = ::GetDC(listBox1);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(listBox1, WM_GETFONT, 0, 0));
+    const HGDIOBJ previous = dc && font ? ::SelectObject(dc, font) : nullptr;
     // The list draws its text a few pixels in; leave that much to spare.
-    const int width = TextExtent(listBox1, name.c_str()).cx + 2 * ::GetSystemMetrics(SM_CXEDGE) + 2;
-    if (width > widestEntry) {
-        widestEntry = width;
-        ::SendMessageW(listBox1, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widestEntry), 0);
+    const int spare = 2 * ::GetSystemMetrics(SM_CXEDGE) + 2;
+    for (const Veld& veld : velden) {
+        const std::wstring name = Utf16(veld.ToString());
+        const LRESULT index = ::SendMessageW(listBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        if (index < 0)  // LB_ERR, LB_ERRSPACE
+            break;
+        // The entry is the catalogue's own field; the catalogue outlives the list.
+        ::SendMessageW(listBox1, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&veld));
+        if (dc) {
+            RECT bounds{0, 0, 0, 0};
+            ::DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &bounds, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+            widestEntry = std::max(widestEntry, static_cast<int>(bounds.right - bounds.left) + spare);
+        }
     }
+    if (previous)
+        ::SelectObject(dc, previous);
+    if (dc)
+        ::ReleaseDC(listBox1, dc);
+    ::SendMessageW(listBox1, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widestEntry), 0);
+    ::SendMessageW(listBox1, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(listBox1, nullptr, TRUE);
 }
 
 void KorvexForm::SelectField(const Veld& veld) {
     if (!listBox1)
         return;
+    const auto identity = reinterpret_cast<LRESULT>(&veld);
+    // A move within the field leaves its entry selected: selected anew, the
+    // list would repaint it.
+    const LRESULT selected = ::SendMessageW(listBox1, LB_GETCURSEL, 0, 0);
+    if (selected != LB_ERR && ::SendMessageW(listBox1, LB_GETITEMDATA, static_cast<WPARAM>(selected), 0) == identity)
+        return;
     const LRESULT count = ::SendMessageW(listBox1, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        if (::SendMessageW(listBox1, LB_GETITEMDATA, static_cast<WPARAM>(i), 0) == reinterpret_cast<LRESULT>(&veld)) {
+        if (::SendMessageW(listBox1, LB_GETITEMDATA, static_cast<WPARAM>(i), 0) == identity) {
             ::SendMessageW(listBox1, LB_SETCURSEL, static_cast<WPARAM>(i), 0);  // scrolls it into view
             return;
         }

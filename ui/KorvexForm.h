@@ -27,7 +27,7 @@ public:
 
     void ClearSelection() override;
     void ClearFields() override;
-    void AddField(const Veld& veld) override;
+    void ShowFields(const std::vector<Veld>& velden) override;
     void SelectField(const Veld& veld) override;
 
     void UpdateRecord(Text record) override;

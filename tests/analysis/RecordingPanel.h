@@ -27,9 +27,12 @@ public:
         fields.clear();
         selected = nullptr;
     }
-    void AddField(const Veld& veld) override {
-        Record("AddField");
-        fields.push_back(&veld);
+    void ShowFields(const std::vector<Veld>& velden) override {
+        Record("ShowFields(" + std::to_string(velden.size()) + ")");
+        fields.clear();
+        for (const Veld& veld : velden)
+            fields.push_back(&veld);
+        selected = nullptr;
     }
     void SelectField(const Veld& veld) override {
         Record("SelectField(" + std::string(veld.Naam) + ")");

@@ -115,13 +115,12 @@ TEST_F(Update, TypingInsideTheMarkedFieldClearsOneMorePosition) {
 TEST_F(Update, LinesOfOneKindKeepTheList_AnotherKindRefillsIt) {
     Open(document, 0);
     UpdateAt(line1);
-    EXPECT_EQ(panel.Count("ClearFields"), 1);
-    EXPECT_EQ(panel.Count("AddField"), 3);
+    EXPECT_EQ(panel.Count("ShowFields(3)"), 1);
 
     ForgetRequests();
     UpdateAt(line2 + 3);
     EXPECT_EQ(panel.Count("ClearFields"), 0);
-    EXPECT_EQ(panel.Count("AddField"), 0);
+    EXPECT_EQ(panel.Count("ShowFields(3)"), 0);
     EXPECT_THAT(panel.log, ElementsAre("SelectField(Code)", "UpdateVeld(,M)"));
 
     ForgetRequests();
@@ -273,7 +272,7 @@ TEST_F(Update, SendsItsRequestsInOrder) {
     std::vector<std::string> done;
     std::copy_if(journal.begin(), journal.end(), std::back_inserter(done), Changes);
     EXPECT_THAT(done, ElementsAre(
-        "panel.ClearFields", "panel.AddField", "panel.AddField", "panel.AddField",
+        "panel.ShowFields(3)",
         "panel.UpdateAlgemeen(TOY01,7,2,Prestatierecord)",
         // The header line's colours go (its code field, under the caret, had
         // none), the detail line gets them.

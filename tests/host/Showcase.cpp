@@ -1,6 +1,8 @@
 // Sets up a scene in the stand-in host and keeps it on screen for a while, so
 // that tools/screenshots.sh can take a picture of it:
-//   KorvexShowcase panel | about | changelog
+//   KorvexShowcase panel | dark | about | changelog
+// "panel" is the light host with alternate colouring, "dark" the dark host
+// with the mark alone.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "tests/host/TestHost.h"
 
+using korvex::testhost::Options;
 using korvex::testhost::TestHost;
 
 namespace {
@@ -54,11 +57,14 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
 
 int main(int argc, char** argv) {
     const std::string scene = argc > 1 ? argv[1] : "panel";
-    TestHost host;
+    Options options;
+    options.darkMode = scene == "dark";
+    TestHost host(options);
     host.SetText(Gz340());
     host.RunCommand(0);  // switch on: the panel docks
-    if (scene == "panel") {
-        host.RunCommand(2);  // alternate colouring
+    if (scene == "panel" || scene == "dark") {
+        if (scene == "panel")
+            host.RunCommand(2);  // alternate colouring
         host.Caret(171 + 30);  // inside the insured's number of the detail record
         const DWORD until = ::GetTickCount() + ShowSeconds * 1000;
         while (::GetTickCount() < until) {

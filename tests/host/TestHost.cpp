@@ -1,7 +1,10 @@
 #include "tests/host/TestHost.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
+
+#include <commctrl.h>
 
 namespace korvex::testhost {
 
@@ -12,7 +15,23 @@ namespace {
 constexpr wchar_t MainClass[] = L"KorvexTestHost";
 constexpr wchar_t DockClass[] = L"KorvexTestHostDock";
 constexpr UINT FirstCommandId = 22000;  // the host numbers plug-in commands from its own range
-constexpr int MainWidth = 1000, MainHeight = 640, ViewWidth = 640, DockWidth = 340;
+constexpr int MainWidth = 1000, MainHeight = 640, ViewWidth = 640;
+constexpr int DockCaption = 22;  // the docking area's caption strip with the close button
+constexpr int DockCloseId = 300;
+constexpr UINT_PTR OldEditorId = 0x4F4C44;
+constexpr UINT_PTR DarkThemeId = 0x44524B;
+
+// Lexilla's entry point.
+using CreateLexerFn = void* (*)(const char* name);
+
+// The host's C++ keywords (its first keyword list) and its default theme's
+// colours for them, 0xBBGGRR: keywords blue and bold, comments green.
+constexpr char CppKeywords[] = "if else for while do return int char void const static struct class switch case";
+struct LanguageColours {
+    COLORREF back, fore, keyword, comment, caret;
+};
+constexpr LanguageColours lightTheme{0xFFFFFF, 0x000000, 0xFF0000, 0x008000, 0x000000};
+constexpr LanguageColours darkTheme{0x202020, 0xE0E0E0, 0xD69C56, 0x559A6A, 0xFFFFFF};
 
 template <class F>
 F Export(HMODULE module, const char* name) {
@@ -22,14 +41,21 @@ F Export(HMODULE module, const char* name) {
     return address;
 }
 
-LRESULT CALLBACK DockProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SIZE) {
-        // The docking frame sizes its client to fill it.
-        if (HWND child = ::GetWindow(window, GW_CHILD))
-            ::MoveWindow(child, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-        return 0;
+// Whether [address, address + size) lies in committed memory the process may write.
+bool Writable(const void* address, std::size_t size) {
+    if (!address || size == 0)
+        return false;
+    const auto* at = static_cast<const char*>(address);
+    const char* end = at + size;
+    while (at < end) {
+        MEMORY_BASIC_INFORMATION info{};
+        if (!::VirtualQuery(at, &info, sizeof info) || info.State != MEM_COMMIT ||
+            !(info.Protect & (PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY)) ||
+            (info.Protect & PAGE_GUARD))
+            return false;
+        at = static_cast<const char*>(info.BaseAddress) + info.RegionSize;
     }
-    return ::DefWindowProcW(window, message, wParam, lParam);
+    return true;
 }
 
 }  // namespace
@@ -40,7 +66,16 @@ std::filesystem::path ProgramFolder() {
     return std::filesystem::path(path).parent_path();
 }
 
-TestHost::TestHost(Options options) {
+host::DarkModeColours TestHost::DarkColours() noexcept {
+    // The host's default dark tone.
+    return {RGB(0x20, 0x20, 0x20), RGB(0x40, 0x40, 0x40), RGB(0x40, 0x40, 0x40), RGB(0, 0, 0),
+            RGB(0xB0, 0, 0),       RGB(0xE0, 0xE0, 0xE0), RGB(0xC0, 0xC0, 0xC0), RGB(0x80, 0x80, 0x80),
+            RGB(0xFF, 0xFF, 0),    RGB(0x64, 0x64, 0x64), RGB(0x9B, 0x9B, 0x9B), RGB(0x48, 0x48, 0x48)};
+}
+
+TestHost::TestHost(Options options)
+    : nppVersion(options.nppVersion), zeroPaddedVersion(options.zeroPaddedVersion),
+      darkModeMessages(options.darkModeMessages), darkMode(options.darkMode) {
     static bool classesRegistered = false;
     if (!classesRegistered) {
         WNDCLASSEXW mainClass{};
@@ -52,7 +87,7 @@ TestHost::TestHost(Options options) {
         mainClass.lpszClassName = MainClass;
         ::RegisterClassExW(&mainClass);
         WNDCLASSEXW dockClass = mainClass;
-        dockClass.lpfnWndProc = &DockProc;
+        dockClass.lpfnWndProc = &TestHost::DockProc;
         dockClass.lpszClassName = DockClass;
         ::RegisterClassExW(&dockClass);
         classesRegistered = true;
@@ -72,10 +107,14 @@ TestHost::TestHost(Options options) {
     answerConfigDir = options.answerConfigDir;
     if (options.createConfigDir)
         std::filesystem::create_directories(configDir);
+    darkBrush = ::CreateSolidBrush(DarkColours().background);
 
     scintilla = ::LoadLibraryW((ProgramFolder() / L"Scintilla.dll").c_str());
     if (!scintilla)
         throw std::runtime_error("cannot load Scintilla.dll");
+    lexilla = ::LoadLibraryW((ProgramFolder() / L"Lexilla.dll").c_str());
+    if (!lexilla)
+        throw std::runtime_error("cannot load Lexilla.dll");
 
     main = ::CreateWindowExW(0, MainClass, L"Korvex test host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                              0, 0, MainWidth, MainHeight, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
@@ -96,34 +135,43 @@ TestHost::TestHost(Options options) {
                                      ::GetModuleHandleW(nullptr), nullptr);
         if (!views[i])
             throw std::runtime_error("cannot create a Scintilla view");
-        // The host shows documents in a monospaced font, as EI files want.
-        ::SendMessageW(views[i], sci::STYLESETFONT, sci::STYLE_DEFAULT, reinterpret_cast<LPARAM>("Courier New"));
-        ::SendMessageW(views[i], sci::STYLECLEARALL, 0, 0);
         // No blinking caret: its repaints would run extra updates at random moments.
         ::SendMessageW(views[i], sci::SETCARETPERIOD, 0, 0);
+        const LRESULT document = ::SendMessageW(views[i], sci::GETDOCPOINTER, 0, 0);
+        ::SendMessageW(views[i], sci::ADDREFDOCUMENT, 0, document);
+        documents.push_back({document, Language::Normal});
+        ApplyLanguageStyles(views[i], Language::Normal);
+        if (options.oldTextRange)
+            ::SetWindowSubclass(views[i], &TestHost::OldEditorProc, OldEditorId, reinterpret_cast<DWORD_PTR>(this));
     }
     dockArea = ::CreateWindowExW(WS_EX_CONTROLPARENT, DockClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                                  ViewWidth, 0, client.right - ViewWidth, height, main, nullptr,
-                                 ::GetModuleHandleW(nullptr), nullptr);
+                                 ::GetModuleHandleW(nullptr), this);
+    dockCloseButton = ::CreateWindowExW(0, L"Button", L"x", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 0, 0,
+                                        dockArea, reinterpret_cast<HMENU>(static_cast<INT_PTR>(DockCloseId)),
+                                        ::GetModuleHandleW(nullptr), nullptr);
+    LayOutDock();
     ::ShowWindow(main, SW_SHOW);
     ::UpdateWindow(main);
 
-    plugin = ::LoadLibraryW((ProgramFolder() / L"Korvex.dll").c_str());
-    if (!plugin)
-        throw std::runtime_error("cannot load Korvex.dll");
-    isUnicode = Export<IsUnicodeFn>(plugin, "isUnicode");
-    setInfo = Export<SetInfoFn>(plugin, "setInfo");
-    getFuncsArray = Export<GetFuncsArrayFn>(plugin, "getFuncsArray");
-    messageProc = Export<MessageProcFn>(plugin, "messageProc");
-    getName = Export<GetNameFn>(plugin, "getName");
-    beNotified = Export<BeNotifiedFn>(plugin, "beNotified");
+    if (options.loadPlugin) {
+        plugin = ::LoadLibraryW((ProgramFolder() / L"Korvex.dll").c_str());
+        if (!plugin)
+            throw std::runtime_error("cannot load Korvex.dll");
+        isUnicode = Export<IsUnicodeFn>(plugin, "isUnicode");
+        setInfo = Export<SetInfoFn>(plugin, "setInfo");
+        getFuncsArray = Export<GetFuncsArrayFn>(plugin, "getFuncsArray");
+        messageProc = Export<MessageProcFn>(plugin, "messageProc");
+        getName = Export<GetNameFn>(plugin, "getName");
+        beNotified = Export<BeNotifiedFn>(plugin, "beNotified");
 
-    // The host's order at start.
-    setInfo(NppData{main, views[0], views[1]});
-    (void)getName();
-    funcItems = getFuncsArray(&funcCount);
-    BuildMenu();
-    Notify(nppn::TBMODIFICATION, main);
+        // The host's order at start.
+        setInfo(NppData{main, views[0], views[1]});
+        (void)getName();
+        funcItems = getFuncsArray(&funcCount);
+        BuildMenu();
+        Notify(nppn::TBMODIFICATION, main);
+    }
     Pump();
 }
 
@@ -131,12 +179,18 @@ TestHost::~TestHost() {
     if (!shutDown && beNotified)
         NotifyShutdown();
     Pump();
+    for (const Document& document : documents)
+        ::SendMessageW(views[0], sci::RELEASEDOCUMENT, 0, document.pointer);
     if (main)
         ::DestroyWindow(main);
     if (plugin)
         ::FreeLibrary(plugin);
+    if (lexilla)
+        ::FreeLibrary(lexilla);
     if (scintilla)
         ::FreeLibrary(scintilla);
+    if (darkBrush)
+        ::DeleteObject(darkBrush);
     if (ownConfigDir) {
         std::error_code ignored;
         std::filesystem::remove_all(configDir, ignored);
@@ -159,6 +213,8 @@ void TestHost::BuildMenu() {
 }
 
 void TestHost::Notify(std::uint32_t code, HWND from) {
+    if (!beNotified)
+        return;
     SCNotification notification{};
     notification.nmhdr.hwndFrom = from ? from : main;
     notification.nmhdr.code = code;
@@ -221,6 +277,19 @@ void TestHost::Type(char character) {
     Pump();
 }
 
+void TestHost::TypeUnicode(wchar_t character) {
+    ::SendMessageW(Current(), WM_CHAR, static_cast<WPARAM>(character), 1);
+    Pump();
+}
+
+void TestHost::Paste(std::string_view text) {
+    // The view's own copy puts the text on the clipboard in the view's encoding.
+    const std::string copy(text);
+    ::SendMessageW(Current(), 2420 /*SCI_COPYTEXT*/, copy.size(), reinterpret_cast<LPARAM>(copy.c_str()));
+    ::SendMessageW(Current(), WM_PASTE, 0, 0);
+    Pump();
+}
+
 void TestHost::DoubleClickAt(std::int64_t position, bool ctrl, bool shift, bool alt) {
     const HWND view = Current();
     // The editor times clicks by the thread's message time, which stands still
@@ -259,28 +328,105 @@ void TestHost::DoubleClickAt(std::int64_t position, bool ctrl, bool shift, bool 
     Pump();
 }
 
-void TestHost::NotifyDoubleClick(std::int64_t position, int modifiers) {
+void TestHost::NotifyDoubleClick(std::int64_t position, int modifiers, HWND from) {
     SCNotification notification{};
-    notification.nmhdr.hwndFrom = Current();
+    notification.nmhdr.hwndFrom = from ? from : Current();
     notification.nmhdr.code = scn::DOUBLECLICK;
     notification.position = position;
     notification.line = Sci(sci::LINEFROMPOSITION, static_cast<WPARAM>(position));
     notification.modifiers = modifiers;
-    beNotified(&notification);
+    if (beNotified)
+        beNotified(&notification);
+    Pump();
 }
 
 void TestHost::Pump() {
-    for (int round = 0; round < 3; ++round) {
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        for (HWND view : views) {
-            ::InvalidateRect(view, nullptr, FALSE);
-            ::UpdateWindow(view);
-        }
+    // A real message loop: WM_PAINT comes only for what was invalidated, after
+    // the posted and input messages.
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
     }
+}
+
+int TestHost::OpenDocument(std::string_view text, Language language) {
+    const LRESULT pointer = Sci(sci::CREATEDOCUMENT, 0, 0);  // one reference: the host's
+    documents.push_back({pointer, language});
+    const int id = static_cast<int>(documents.size()) - 1;
+    ActivateDocument(id);
+    SetText(text);
+    if (language != Language::Normal)
+        SetLanguage(language);
+    return id;
+}
+
+void TestHost::ActivateDocument(int document) {
+    const Document& target = documents.at(static_cast<std::size_t>(document));
+    Sci(sci::SETDOCPOINTER, 0, target.pointer);
+    // The host defines the language's styles anew on every activation.
+    ApplyLanguageStyles(Current(), target.language);
+    Notify(nppn::BUFFERACTIVATED, main);
+    Pump();
+}
+
+void TestHost::SetLanguage(Language language) {
+    const LRESULT pointer = Sci(sci::GETDOCPOINTER);
+    for (Document& document : documents)
+        if (document.pointer == pointer)
+            document.language = language;
+    void* lexer = nullptr;
+    if (language == Language::Cpp) {
+        const auto create = reinterpret_cast<CreateLexerFn>(reinterpret_cast<void*>(::GetProcAddress(lexilla, "CreateLexer")));
+        lexer = create ? create("cpp") : nullptr;
+        if (!lexer)
+            throw std::runtime_error("Lexilla has no C++ lexer");
+    }
+    Sci(sci::SETILEXER, 0, reinterpret_cast<LPARAM>(lexer));
+    if (lexer)
+        Sci(sci::SETKEYWORDS, 0, reinterpret_cast<LPARAM>(CppKeywords));
+    ApplyLanguageStyles(Current(), language);
+    Sci(sci::COLOURISE, 0, static_cast<LPARAM>(-1));
+    Pump();
+}
+
+Language TestHost::LanguageOf(HWND view) const {
+    const LRESULT pointer = ::SendMessageW(view, sci::GETDOCPOINTER, 0, 0);
+    for (const Document& document : documents)
+        if (document.pointer == pointer)
+            return document.language;
+    return Language::Normal;
+}
+
+void TestHost::ApplyLanguageStyles(HWND view, Language language) const {
+    const LanguageColours& theme = darkMode ? darkTheme : lightTheme;
+    const auto send = [view](UINT message, WPARAM wParam, LPARAM lParam) {
+        ::SendMessageW(view, message, wParam, lParam);
+    };
+    // The default style first, copied to every style, then the language's own.
+    send(sci::STYLESETFONT, sci::STYLE_DEFAULT, reinterpret_cast<LPARAM>("Courier New"));
+    send(sci::STYLESETBACK, sci::STYLE_DEFAULT, static_cast<LPARAM>(theme.back));
+    send(sci::STYLESETFORE, sci::STYLE_DEFAULT, static_cast<LPARAM>(theme.fore));
+    send(sci::STYLESETBOLD, sci::STYLE_DEFAULT, 0);
+    send(sci::STYLECLEARALL, 0, 0);
+    send(sci::SETCARETFORE, static_cast<WPARAM>(theme.caret), 0);
+    // The symbol margin beside the text: in the dark theme, the text's background.
+    send(2240 /*SCI_SETMARGINTYPEN*/, 1, darkMode ? 2 /*SC_MARGIN_BACK*/ : 0 /*SC_MARGIN_SYMBOL*/);
+    if (language == Language::Cpp) {
+        send(sci::STYLESETFORE, cpp::WORD, static_cast<LPARAM>(theme.keyword));
+        send(sci::STYLESETBOLD, cpp::WORD, 1);
+        for (const int comment : {cpp::COMMENT, cpp::COMMENTLINE})
+            send(sci::STYLESETFORE, comment, static_cast<LPARAM>(theme.comment));
+    }
+}
+
+void TestHost::SetDarkMode(bool dark) {
+    darkMode = dark;
+    for (HWND view : views)
+        ApplyLanguageStyles(view, LanguageOf(view));
+    ::RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    Notify(nppn::DARKMODECHANGED, main);
+    Pump();
 }
 
 std::string TestHost::Text() const {
@@ -302,6 +448,22 @@ std::string TestHost::IndicatorPicture(int indicator, std::int64_t from, std::in
     return picture;
 }
 
+std::vector<std::pair<std::int64_t, std::int64_t>> TestHost::IndicatorRuns(int indicator) const {
+    std::vector<std::pair<std::int64_t, std::int64_t>> runs;
+    const std::int64_t length = Sci(sci::GETLENGTH);
+    std::int64_t start = -1;
+    for (std::int64_t p = 0; p <= length; ++p) {
+        const bool set = p < length && IndicatorAt(indicator, p) != 0;
+        if (set && start < 0)
+            start = p;
+        if (!set && start >= 0) {
+            runs.emplace_back(start, p);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
 int TestHost::StyleAt(std::int64_t position) const {
     return static_cast<int>(Sci(sci::GETSTYLEAT, static_cast<WPARAM>(position)));
 }
@@ -313,10 +475,34 @@ std::string TestHost::StylePicture(std::int64_t from, std::int64_t to) const {
     return picture;
 }
 
-void TestHost::ClosePanelFromHost() {
-    if (Panel())
-        ::ShowWindow(Panel(), SW_HIDE);
+void TestHost::PressDockCloseButton() {
+    ::SendMessageW(dockCloseButton, BM_CLICK, 0, 0);
     Pump();
+}
+
+void TestHost::LayOutDock() {
+    RECT area{};
+    ::GetClientRect(dockArea, &area);
+    ::MoveWindow(dockCloseButton, area.right - DockCaption, 1, DockCaption - 2, DockCaption - 2, TRUE);
+    if (const HWND panel = Panel())
+        ::MoveWindow(panel, 0, DockCaption, area.right, std::max<LONG>(area.bottom - DockCaption, 0), TRUE);
+}
+
+LRESULT TestHost::VersionAnswer(bool padded) const {
+    // "8.9.7" -> major 8, the rest "97"; padded to three digits "970".
+    std::string major, rest;
+    bool first = true;
+    for (const char c : nppVersion) {
+        if (c == '.')
+            first = false;
+        else
+            (first ? major : rest) += c;
+    }
+    if (padded && zeroPaddedVersion)
+        rest.resize(std::max<std::size_t>(rest.size(), 3), '0');
+    const int high = major.empty() ? 0 : std::stoi(major);
+    const int low = rest.empty() ? 0 : std::stoi(rest);
+    return MAKELONG(low, high);
 }
 
 LRESULT CALLBACK TestHost::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -328,6 +514,126 @@ LRESULT CALLBACK TestHost::WndProc(HWND window, UINT message, WPARAM wParam, LPA
     if (self && self->main == window)
         return self->Handle(message, wParam, lParam);
     return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TestHost::DockProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<TestHost*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && self->dockArea == window) {
+        if (message == WM_ERASEBKGND && self->darkMode) {
+            RECT area{};
+            ::GetClientRect(window, &area);
+            ::FillRect(reinterpret_cast<HDC>(wParam), &area, self->darkBrush);
+            return TRUE;
+        }
+        if (message == WM_SIZE) {
+            // The docking frame sizes its client to fill it, below its caption.
+            self->LayOutDock();
+            return 0;
+        }
+        if (message == WM_COMMAND && LOWORD(wParam) == DockCloseId && HIWORD(wParam) == BN_CLICKED) {
+            // The panel is asked first; it closes only when it answers 0.
+            if (const HWND panel = self->Panel()) {
+                NMHDR header{};
+                header.hwndFrom = self->main;
+                header.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(self->main));
+                header.code = DMN_CLOSE;
+                ::SendMessageW(panel, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+                self->dockCloseAnswer = ::GetWindowLongPtrW(panel, DWLP_MSGRESULT);
+                if (self->dockCloseAnswer == 0)
+                    ::ShowWindow(panel, SW_HIDE);
+            }
+            return 0;
+        }
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TestHost::OldEditorProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR data) {
+    if (message == sci::GETTEXTRANGE && lParam) {
+        // The record as the old editor reads it.
+        struct OldTextRange {
+            std::int32_t cpMin;
+            std::int32_t cpMax;
+            char* lpstrText;
+        };
+        static_assert(offsetof(OldTextRange, lpstrText) == 8);
+        auto& self = *reinterpret_cast<TestHost*>(data);
+        const auto& old = *reinterpret_cast<const OldTextRange*>(lParam);
+        const std::int64_t length = ::DefSubclassProc(view, sci::GETLENGTH, 0, 0);
+        const std::int64_t end = old.cpMax == -1 ? length : old.cpMax;
+        if (end < old.cpMin || !Writable(old.lpstrText, static_cast<std::size_t>(end - old.cpMin) + 1)) {
+            ++self.wildTextRangeWrites;  // the old editor would have written there
+            return 0;
+        }
+        Sci_TextRange range{{old.cpMin, old.cpMax}, old.lpstrText};
+        return ::DefSubclassProc(view, message, wParam, reinterpret_cast<LPARAM>(&range));
+    }
+    if (message == WM_NCDESTROY)
+        ::RemoveWindowSubclass(view, &TestHost::OldEditorProc, OldEditorId);
+    return ::DefSubclassProc(view, message, wParam, lParam);
+}
+
+// The host's dark theme for a plug-in's window, in short: dark backgrounds and
+// light text for the window and its controls while the host is dark.
+LRESULT CALLBACK TestHost::DarkThemeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR data) {
+    const auto& self = *reinterpret_cast<const TestHost*>(data);
+    if (self.darkMode) {
+        const DarkModeColours colours = DarkColours();
+        switch (message) {
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORBTN: {
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            ::SetTextColor(dc, colours.text);
+            ::SetBkColor(dc, colours.background);
+            return reinterpret_cast<LRESULT>(self.darkBrush);
+        }
+        case WM_ERASEBKGND: {
+            RECT client{};
+            ::GetClientRect(window, &client);
+            ::FillRect(reinterpret_cast<HDC>(wParam), &client, self.darkBrush);
+            return TRUE;
+        }
+        default:
+            break;
+        }
+    }
+    if (message == WM_NCDESTROY)
+        ::RemoveWindowSubclass(window, &TestHost::DarkThemeProc, DarkThemeId);
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+void TestHost::AfterDoubleClick(const SCNotification& notification) {
+    // Ctrl+double-click: the host selects between the nearest "(" before the
+    // click and the nearest ")" after it on the line, after the plug-ins.
+    if (notification.modifiers != sci::SCMOD_CTRL || notification.position < 0)
+        return;
+    const auto view = static_cast<HWND>(notification.nmhdr.hwndFrom);
+    const auto send = [view](UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return ::SendMessageW(view, message, wParam, lParam);
+    };
+    const std::int64_t position = notification.position;
+    const std::int64_t line = send(sci::LINEFROMPOSITION, static_cast<WPARAM>(position));
+    const std::int64_t lineStart = send(sci::POSITIONFROMLINE, static_cast<WPARAM>(line));
+    const std::int64_t lineEnd = send(sci::GETLINEENDPOSITION, static_cast<WPARAM>(line));
+    const auto at = [&](std::int64_t p) { return static_cast<char>(send(2007 /*SCI_GETCHARAT*/, static_cast<WPARAM>(p))); };
+    std::int64_t left = -1, right = -1;
+    for (std::int64_t p = position - 1; p >= lineStart && left < 0; --p)
+        if (at(p) == '(')
+            left = p;
+    for (std::int64_t p = position; p < lineEnd && right < 0; ++p)
+        if (at(p) == ')')
+            right = p;
+    if (left >= 0 && right >= 0)
+        send(sci::SETSEL, static_cast<WPARAM>(left + 1), right);
 }
 
 LRESULT TestHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -344,6 +650,26 @@ LRESULT TestHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         reinterpret_cast<wchar_t*>(lParam)[dir.size()] = L'\0';
         return TRUE;
     }
+    case nppm::GETNPPVERSION:
+        return VersionAnswer(wParam != 0);
+    case nppm::ISDARKMODEENABLED:
+        return darkModeMessages && darkMode ? TRUE : FALSE;
+    case nppm::GETDARKMODECOLORS:
+        if (!darkModeMessages || wParam != sizeof(DarkModeColours) || !lParam)
+            return FALSE;
+        *reinterpret_cast<DarkModeColours*>(lParam) = DarkColours();
+        return TRUE;
+    case nppm::DARKMODESUBCLASSANDTHEME: {
+        if (!darkModeMessages)
+            break;
+        const auto window = reinterpret_cast<HWND>(lParam);
+        const auto flags = static_cast<ULONG>(wParam);
+        themeRequests.emplace_back(flags, window);
+        if (flags & 0x01)  // subclass the window
+            ::SetWindowSubclass(window, &TestHost::DarkThemeProc, DarkThemeId, reinterpret_cast<DWORD_PTR>(this));
+        ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+        return TRUE;
+    }
     case nppm::DMMREGASDCKDLG: {
         ++registrations;
         dockRecord = *reinterpret_cast<const NppTbData*>(lParam);
@@ -355,9 +681,7 @@ LRESULT TestHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         style = (style & ~(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_OVERLAPPED)) | WS_CHILD;
         ::SetWindowLongPtrW(panel, GWL_STYLE, style);
         ::SetParent(panel, dockArea);
-        RECT area{};
-        ::GetClientRect(dockArea, &area);
-        ::MoveWindow(panel, 0, 0, area.right, area.bottom, TRUE);
+        LayOutDock();
         ::ShowWindow(panel, SW_SHOW);
         return TRUE;
     }
@@ -378,8 +702,13 @@ LRESULT TestHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NotifyHeader*>(lParam);
-        if (header && (header->hwndFrom == views[0] || header->hwndFrom == views[1]) && beNotified && !shutDown)
-            beNotified(reinterpret_cast<SCNotification*>(lParam));
+        if (!header || (header->hwndFrom != views[0] && header->hwndFrom != views[1]))
+            return 0;
+        auto* notification = reinterpret_cast<SCNotification*>(lParam);
+        if (beNotified && !shutDown)
+            beNotified(notification);
+        if (header->code == scn::DOUBLECLICK)
+            AfterDoubleClick(*notification);
         return 0;
     }
     default:

@@ -1,13 +1,18 @@
 // A small stand-in for the host editor: a real main window with a menu bar,
-// two Scintilla views and a docking area. It loads Korvex.dll as the host
-// does, answers the host messages the plug-in sends and forwards the views'
-// notifications to beNotified. Tests drive it and read back real state.
+// two Scintilla views and a docking area with a close button. It loads
+// Korvex.dll as the host does, answers the host messages the plug-in sends,
+// forwards the views' notifications to beNotified and then does what the
+// host itself does after the plug-ins (Ctrl+double-click between brackets).
+// Its views can carry a syntax-colouring lexer, it has a light and a dark
+// mode, and it paints as a real window does: only what was invalidated, when
+// the message loop gets to it. Tests drive it and read back real state.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -20,13 +25,23 @@ namespace korvex::testhost {
 namespace sci {
 using namespace host::sci;
 constexpr UINT INSERTTEXT = 2003, GETANCHOR = 2009, GETSTYLEAT = 2010, SETCODEPAGE = 2037;
-constexpr UINT STYLESETFONT = 2056, SETCARETPERIOD = 2076, INDICGETSTYLE = 2081, INDICGETFORE = 2083;
+constexpr UINT STYLESETFONT = 2056, SETCARETFORE = 2069, SETCARETPERIOD = 2076;
 constexpr UINT POINTXFROMPOSITION = 2164, POINTYFROMPOSITION = 2165, SETTEXT = 2181, GETTEXT = 2182;
 constexpr UINT GETDOCPOINTER = 2357, SETDOCPOINTER = 2358, CREATEDOCUMENT = 2375, ADDREFDOCUMENT = 2376;
-constexpr UINT RELEASEDOCUMENT = 2377, STYLEGETFORE = 2481, STYLEGETBACK = 2482, STYLEGETBOLD = 2483;
-constexpr UINT INDICATORVALUEAT = 2507, INDICGETALPHA = 2524, SCROLLRANGE = 2569, DELETERANGE = 2645;
+constexpr UINT RELEASEDOCUMENT = 2377, SCROLLRANGE = 2569, DELETERANGE = 2645;
+constexpr UINT REPLACESEL = 2170, SETSELFORE = 2067, SETSELBACK = 2068;
+constexpr UINT GETLINECOUNT = 2154;
+constexpr UINT COLOURISE = 4003, SETKEYWORDS = 4005, SETILEXER = 4033;
 constexpr int STYLE_DEFAULT = 32;
+constexpr int SCMOD_CTRL = 2;
 }  // namespace sci
+
+// The C++ lexer's styles that the tests look at.
+namespace cpp {
+constexpr int COMMENT = 1, COMMENTLINE = 2, WORD = 5;
+}
+
+enum class Language { Normal, Cpp };
 
 struct Options {
     // The folder NPPM_GETPLUGINSCONFIGDIR answers with; empty: a fresh
@@ -34,6 +49,18 @@ struct Options {
     std::filesystem::path configDir;
     bool createConfigDir = true;  // false: answer with a folder that does not exist yet
     bool answerConfigDir = true;  // false: the host leaves the plug-in's buffer untouched
+    bool loadPlugin = true;       // false: the host without Korvex
+    // NPPM_GETNPPVERSION: the version as the host shows it, and whether the
+    // host knows the zero-padded answer (the major version, then the other
+    // digits written together: 8.3 is 8/300 padded, 8/3 unpadded).
+    std::string nppVersion = "8.9.7";
+    bool zeroPaddedVersion = true;
+    // A host from before dark mode: the dark-mode messages go unanswered.
+    bool darkModeMessages = true;
+    bool darkMode = false;
+    // The editor takes the text-range record of hosts before 8.3: 32-bit
+    // positions, the buffer's pointer at offset 8.
+    bool oldTextRange = false;
 };
 
 class TestHost {
@@ -88,20 +115,38 @@ public:
     // Moves the caret as a user would, then lets the view paint, so that its
     // own SCN_UPDATEUI reaches the plug-in.
     void Caret(std::int64_t position);
-    void Type(char character);  // WM_CHAR to the current view
+    void Type(char character);       // WM_CHAR to the current view
+    void TypeUnicode(wchar_t character);  // a character from the keyboard, UTF-16
+    // Pastes text at the caret through the clipboard, as Ctrl+V does.
+    void Paste(std::string_view text);
     // Double-click at a document position with modifier keys (MK_CONTROL,
     // MK_SHIFT; alt: Alt held via the keyboard state).
     void DoubleClickAt(std::int64_t position, bool ctrl = false, bool shift = false, bool alt = false);
     // The editor's double-click notification as the host forwards it, for
-    // modifier combinations the editor does not report itself.
-    void NotifyDoubleClick(std::int64_t position, int modifiers);
-    // Processes pending messages and paints both views.
+    // modifier combinations the editor does not report itself; from another
+    // window than the current view when `from` is given.
+    void NotifyDoubleClick(std::int64_t position, int modifiers, HWND from = nullptr);
+    // Runs the message loop until nothing is left to do: posted messages,
+    // input and the paint of whatever was invalidated.
     void Pump();
+
+    // --- Documents, as the host's tabs hold them. ---
+    // A new document with this text and language, activated in the current
+    // view; the result names it for ActivateDocument.
+    int OpenDocument(std::string_view text, Language language = Language::Normal);
+    // Shows the document in the current view as the host does on a tab
+    // switch: the document, its language's styles, NPPN_BUFFERACTIVATED.
+    void ActivateDocument(int document);
+    // Gives the current view's document a language: a lexer and the host's
+    // styles for it, coloured at once.
+    void SetLanguage(Language language);
 
     [[nodiscard]] std::string Text() const;  // current view
     [[nodiscard]] int IndicatorAt(int indicator, std::int64_t position) const;
     // One character per position of [from, to): 'X' where the indicator is set.
     [[nodiscard]] std::string IndicatorPicture(int indicator, std::int64_t from, std::int64_t to) const;
+    // The stretches of the current document that carry the indicator.
+    [[nodiscard]] std::vector<std::pair<std::int64_t, std::int64_t>> IndicatorRuns(int indicator) const;
     [[nodiscard]] int StyleAt(std::int64_t position) const;
     [[nodiscard]] std::string StylePicture(std::int64_t from, std::int64_t to) const;
 
@@ -112,8 +157,27 @@ public:
     [[nodiscard]] std::wstring DockModuleName() const { return dockModule; }
     [[nodiscard]] HWND Panel() const noexcept { return dockRecord.hClient; }
     [[nodiscard]] HWND DockArea() const noexcept { return dockArea; }
-    // Hides the panel as the host's own docking controls would.
-    void ClosePanelFromHost();
+    // Presses the docking area's close button: the panel is asked with
+    // DMN_CLOSE and hidden when it agrees.
+    void PressDockCloseButton();
+    // The panel's answer to the last DMN_CLOSE, read from DWLP_MSGRESULT.
+    [[nodiscard]] LONG_PTR DockCloseAnswer() const noexcept { return dockCloseAnswer; }
+
+    // --- Dark mode. ---
+    // Switches the host's mode: its views take the theme's colours again and
+    // the plug-in hears NPPN_DARKMODECHANGED.
+    void SetDarkMode(bool dark);
+    [[nodiscard]] bool DarkMode() const noexcept { return darkMode; }
+    // Each NPPM_DARKMODESUBCLASSANDTHEME the plug-in sent: flags and window.
+    [[nodiscard]] const std::vector<std::pair<ULONG, HWND>>& ThemeRequests() const noexcept { return themeRequests; }
+    // The colours NPPM_GETDARKMODECOLORS answers with.
+    [[nodiscard]] static host::DarkModeColours DarkColours() noexcept;
+
+    // --- An old editor. ---
+    // SCI_GETTEXTRANGE requests whose buffer pointer, read as the old editor
+    // reads it, points at no memory that could take the text: each would
+    // have been a write through a wild pointer.
+    [[nodiscard]] int WildTextRangeWrites() const noexcept { return wildTextRangeWrites; }
 
     // --- Settings. ---
     [[nodiscard]] const std::filesystem::path& ConfigDir() const noexcept { return configDir; }
@@ -121,15 +185,30 @@ public:
 
 private:
     static LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK DockProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK OldEditorProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK DarkThemeProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void BuildMenu();
+    void AfterDoubleClick(const host::SCNotification& notification);
+    void ApplyLanguageStyles(HWND view, Language language) const;
+    [[nodiscard]] Language LanguageOf(HWND view) const;
+    [[nodiscard]] LRESULT VersionAnswer(bool padded) const;
+    void LayOutDock();
+
+    struct Document {
+        LRESULT pointer;
+        Language language;
+    };
 
     HWND main = nullptr;
     HWND views[2] = {};
     HWND dockArea = nullptr;
+    HWND dockCloseButton = nullptr;
     HMENU menuBar = nullptr;
     HMENU pluginMenu = nullptr;
     HMODULE scintilla = nullptr;
+    HMODULE lexilla = nullptr;
     HMODULE plugin = nullptr;
     int currentView = 0;
     std::vector<UINT> commandIds;
@@ -137,10 +216,19 @@ private:
     host::NppTbData dockRecord{};
     std::wstring dockName;
     std::wstring dockModule;
+    LONG_PTR dockCloseAnswer = -1;
     std::filesystem::path configDir;
     bool ownConfigDir = false;
     bool answerConfigDir = true;
     bool shutDown = false;
+    std::string nppVersion;
+    bool zeroPaddedVersion = true;
+    bool darkModeMessages = true;
+    bool darkMode = false;
+    HBRUSH darkBrush = nullptr;
+    std::vector<std::pair<ULONG, HWND>> themeRequests;
+    std::vector<Document> documents;
+    int wildTextRangeWrites = 0;
 };
 
 // The folder of the running test program, where the DLLs are.

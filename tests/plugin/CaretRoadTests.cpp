@@ -1,6 +1,9 @@
 // One caret move, end to end: the real Scintilla reports the move, the plug-in
 // marks the field under the caret and paints the line's fields.
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +12,9 @@
 
 using namespace korvex;
 using namespace korvex::testdocs;
+using korvex::testhost::Language;
 using korvex::testhost::TestHost;
+namespace cpp = korvex::testhost::cpp;
 
 namespace {
 
@@ -94,6 +99,7 @@ TEST_F(CaretRoad, StylesAndIndicatorsAreDefinedInTheView) {
     EXPECT_EQ(host.Sci(sci::STYLEGETBACK, 0), 0xFFFFFF);
     EXPECT_EQ(host.Sci(sci::STYLEGETFORE, 0), 0x696969);
     EXPECT_EQ(host.Sci(sci::STYLEGETBACK, 1), 0x000000);
+    EXPECT_EQ(host.Sci(sci::STYLEGETFORE, 1), 0xFFFFFF) << "readable: white on black";
     EXPECT_EQ(host.Sci(sci::STYLEGETBOLD, 1), 1);
     EXPECT_EQ(host.Sci(sci::INDICGETSTYLE, 0), 6);
     const int colours[] = {0x4696F7, 0xBD814F, 0x4D50C0, 0x59BB9B};
@@ -200,4 +206,58 @@ TEST_F(CaretRoad, RequestsGoToTheViewTheHostNamesCurrent) {
     EXPECT_EQ(host.IndicatorPicture(Active, 0, 6), "--XXX-");
     EXPECT_EQ(host.SciView(0, sci::STYLEGETFORE, 0), 0x000000);  // the other view is untouched
     EXPECT_EQ(host.SciView(1, sci::STYLEGETFORE, 0), 0x696969);
+}
+
+// The editor moves a mark with pasted text and stretches it over a typed
+// character, two bytes in UTF-8: the old box must go whole.
+TEST_F(CaretRoad, AfterAPasteAndATypedMultiByteCharacterOneFieldCarriesTheMark) {
+    using Runs = std::vector<std::pair<std::int64_t, std::int64_t>>;
+    host.SetCodePage(65001);
+    host.SetText(Gz340Document());
+    host.Caret(11);  // the start of the creation time, 11..25
+    ASSERT_EQ(host.IndicatorRuns(Active), (Runs{{11, 25}}));
+    host.Paste("12345");  // the caret ends at 16, still in the creation time
+    EXPECT_EQ(host.Text().substr(11, 5), "12345");
+    EXPECT_EQ(host.IndicatorRuns(Active), (Runs{{11, 25}}));
+    host.TypeUnicode(L'\u00E9');  // "é": C3 A9
+    EXPECT_EQ(host.Text().substr(16, 2), "\xC3\xA9");
+    EXPECT_EQ(host.IndicatorRuns(Active), (Runs{{11, 25}}));
+    host.Caret(3);
+    EXPECT_EQ(host.IndicatorRuns(Active), (Runs{{2, 5}}));
+}
+
+// A syntax-coloured document in the same view, unrecognised: its keyword and
+// comment styles are the host's, whatever Korvex does in the view.
+TEST_F(CaretRoad, AnotherDocumentKeepsItsSyntaxColouring) {
+    const std::string code = "int main() {\n    // a comment\n    return 0; /* more */\n}\n";
+    const int ei = host.OpenDocument(Gz340Document());
+    host.Caret(3);
+    ASSERT_EQ(Box(0, 6), "--XXX-");
+    const int source = host.OpenDocument(code, Language::Cpp);
+    const auto styles = [&] {
+        return std::tuple{host.Sci(sci::STYLEGETFORE, cpp::WORD), host.Sci(sci::STYLEGETBOLD, cpp::WORD),
+                          host.Sci(sci::STYLEGETFORE, cpp::COMMENTLINE), host.Sci(sci::STYLEGETFORE, cpp::COMMENT)};
+    };
+    const auto coloured = std::tuple{LRESULT{0xFF0000}, LRESULT{1}, LRESULT{0x008000}, LRESULT{0x008000}};
+    ASSERT_EQ(styles(), coloured) << "blue bold keywords, green comments";
+    ASSERT_EQ(host.StyleAt(0), cpp::WORD);
+    ASSERT_EQ(host.StyleAt(static_cast<std::int64_t>(code.find("//"))), cpp::COMMENTLINE);
+
+    for (int move = 0; move < 20; ++move)
+        host.Caret((move * 7) % static_cast<std::int64_t>(code.size()));
+    EXPECT_EQ(styles(), coloured) << "after twenty caret moves with Korvex on";
+    EXPECT_EQ(host.StyleAt(0), cpp::WORD);
+
+    // Back to the EI document and again to the source, as between tabs.
+    host.ActivateDocument(ei);
+    host.Caret(6);
+    EXPECT_EQ(Box(0, 8), "-----XX-");
+    EXPECT_NE(host.Sci(sci::STYLEGETFORE, 1), host.Sci(sci::STYLEGETBACK, 1));
+    host.ActivateDocument(source);
+    host.Caret(5);
+    EXPECT_EQ(styles(), coloured) << "after a switch of document";
+
+    host.RunCommand(0);  // off
+    host.Caret(9);
+    EXPECT_EQ(styles(), coloured) << "after switching off";
 }

@@ -63,7 +63,7 @@ TEST(Commands, EachCommandActsFromTheStateItFindsAndMarksTheResult) {
     host.SetText(Gz340Document());
     const struct {
         const char* step;
-        int command;  // -1: the host hides the panel with its own controls
+        int command;  // -1: the docking area's close button
         bool enabled, panelMark, alternate, visible, coloured;
     } steps[] = {
         {"panel command before any switch-on: nothing", Panel, false, false, false, false, false},
@@ -77,17 +77,19 @@ TEST(Commands, EachCommandActsFromTheStateItFindsAndMarksTheResult) {
         {"off, panel hidden: stays hidden", Panel, false, false, false, false, true},
         {"alternate styling while off again: nothing", Alternate, false, false, false, false, true},
         {"switch on again: the same panel shown", Enable, true, true, false, true, false},
-        // The plug-in follows no docking notification: its mark stays.
-        {"closed through the host's docking controls", -1, true, true, false, false, false},
+        // The panel agrees to close, and its mark goes with it.
+        {"closed with the docking area's close button", -1, true, false, false, false, false},
         {"the panel command sees it hidden and shows it", Panel, true, true, false, true, false},
     };
     HWND panel = nullptr;
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
-        if (s.command < 0)
-            host.ClosePanelFromHost();
-        else
+        if (s.command < 0) {
+            host.PressDockCloseButton();
+            EXPECT_EQ(host.DockCloseAnswer(), 0) << "the answer in DWLP_MSGRESULT";
+        } else {
             host.RunCommand(s.command);
+        }
         EXPECT_EQ(host.MenuChecked(Enable), s.enabled);
         EXPECT_EQ(host.MenuChecked(Alternate), s.alternate);
         EXPECT_EQ(PanelVisible(host), s.visible);

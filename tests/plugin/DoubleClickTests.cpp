@@ -132,3 +132,28 @@ TEST_F(DoubleClick, CtrlTrimNeverCutsAUtf8Character) {
     Load(Detail("  x\xC3\xA0       ", "123456789", "000000000000001"), 65001);
     EXPECT_EQ(Clicked(4, true), At(7, 4));
 }
+
+// With Ctrl held the host selects between brackets itself, after the
+// plug-ins: the trimmed field is what the user gets all the same.
+TEST_F(DoubleClick, CtrlInsideBracketsSelectsTheTrimmedFieldOverTheHostsSelection) {
+    // The insured's number (27..42) holds "(ab cd)" at 28..35.
+    const std::string detail = Detail("000000000001", "123456789", " (ab cd)       ");
+    Load(detail);
+    EXPECT_EQ(Clicked(31, true), At(29, 34)) << "the host's own, Korvex off";
+    host.RunCommand(0);
+    Load(detail);
+    EXPECT_EQ(Clicked(31, true), At(35, 28));
+    EXPECT_EQ(Clicked(31), At(42, 27)) << "without Ctrl the host selects nothing itself";
+}
+
+TEST_F(DoubleClick, OnlyTheEditorViewsDoubleClicksCount) {
+    host.RunCommand(0);
+    Load(Detail("000000000001", "123456789", "000000000000001"));
+    host.Caret(lineStart);
+    for (const HWND other : {host.MainWindow(), host.Panel()}) {
+        host.NotifyDoubleClick(lineStart + 25, 0, other);
+        EXPECT_EQ(Current(), At(0, 0));
+    }
+    host.NotifyDoubleClick(lineStart + 25, 0, host.View(1));
+    EXPECT_EQ(Current(), At(27, 23)) << "the second view is one of the host's";
+}

@@ -105,3 +105,27 @@ TEST(EditorRecords, TextRangeReadsTheRequestedBytesAndNothingPastTheEnd) {
         EXPECT_STREQ(buffer.c_str(), c.expected);
     }
 }
+
+// Before Notepad++ 8.3 the editor's text-range record had 32-bit positions:
+// a pointer-sized record would make it write through a misread pointer. The
+// plug-in reads the document without that record.
+TEST(OlderHosts, TheDocumentIsReadWithoutTheEditorsTextRangeRecord) {
+    korvex::testhost::Options options;
+    options.nppVersion = "7.9.5";
+    options.zeroPaddedVersion = false;
+    options.darkModeMessages = false;
+    options.oldTextRange = true;
+    TestHost host(options);
+    host.RunCommand(0);
+    host.SetCodePage(65001);
+    std::string detail = "04" "  12345     " "123456789" "1234" " ab cd         ";
+    detail.resize(170, ' ');
+    host.SetText("0124901002026010112000000001" + std::string(142, ' ') + "\n" + detail + "\n");
+    host.Caret(3);
+    EXPECT_EQ(host.IndicatorPicture(0, 0, 6), "--XXX-") << "the header was read";
+    host.Caret(171);  // the detail record's fields
+    host.DoubleClickAt(171 + 6, true);
+    EXPECT_EQ(host.Sci(sci::GETANCHOR), 171 + 9) << "the field's value was read";
+    EXPECT_EQ(host.Sci(sci::GETCURRENTPOS), 171 + 4);
+    EXPECT_EQ(host.WildTextRangeWrites(), 0);
+}

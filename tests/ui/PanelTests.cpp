@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "UiTestSupport.h"
 #include "analysis/Main.h"
@@ -128,8 +129,7 @@ protected:
         panel = form.Handle();
         list = ::GetDlgItem(panel, IDC_LISTBOX1);
         ::ShowWindow(panel, SW_SHOW);
-        for (const Veld& veld : record.Velden)
-            form.AddField(veld);
+        form.ShowFields(record.Velden);
         Main::views = &views;
         Main::form = &form;
         Main::regel = &record;
@@ -233,12 +233,40 @@ TEST_F(PanelTest, SelectField_FindsTheEntryByIdentityAndScrollsToIt) {
     std::vector<Veld> many;
     for (int i = 0; i < 60; ++i)
         many.push_back(Field("Reserve", i, 1));
-    form.ClearFields();
-    for (const Veld& veld : many)
-        form.AddField(veld);
+    form.ShowFields(many);
     form.SelectField(many.back());
     EXPECT_EQ(Selected(), 59);
     EXPECT_GT(::SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
+}
+
+// The update runs on every caret move; what already shows is not set again,
+// since every label or selection set anew repaints.
+int settings = 0;
+LRESULT CALLBACK CountSettings(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_SETTEXT || message == LB_SETCURSEL)
+        ++settings;
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(PanelTest, WhatIsShownAlreadyIsNotSetAgain) {
+    const auto show = [&](const char* patroon) {
+        form.UpdateAlgemeen("ZH308", "7,2", "Verzekerdenrecord");
+        form.UpdateVeld(patroon, "M");
+        form.SelectField(record.Velden[2]);
+    };
+    show("NNN");
+    const int ids[] = {IDC_LABEL_STANDAARD, IDC_LABEL_VERSIE, IDC_LABEL_RECORD, IDC_LABEL_PATROON,
+                       IDC_LABEL_VERPLICHT, IDC_LISTBOX1};
+    for (const int id : ids)
+        ::SetWindowSubclass(::GetDlgItem(panel, id), &CountSettings, 1, 0);
+    settings = 0;
+    show("NNN");
+    EXPECT_EQ(settings, 0);
+    show("AN");
+    EXPECT_EQ(settings, 1) << "only the pattern changed";
+    EXPECT_EQ(Selected(), 2);
+    for (const int id : ids)
+        ::RemoveWindowSubclass(::GetDlgItem(panel, id), &CountSettings, 1);
 }
 
 TEST_F(PanelTest, ClearFieldsOnAnEmptyList_DoesNotRepaintIt) {
@@ -254,8 +282,8 @@ TEST_F(PanelTest, ClearFieldsOnAnEmptyList_DoesNotRepaintIt) {
 
 TEST_F(PanelTest, LongNames_GetAHorizontalScrollRangeThatClearingResets) {
     const std::string longName(77, 'W');
-    const Veld wide = Field(longName, 0, 1);
-    form.AddField(wide);
+    const std::vector<Veld> wide{Field(longName, 0, 1)};
+    form.ShowFields(wide);
     EXPECT_GT(::SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), ClientRect(list).right);
     form.ClearFields();
     EXPECT_EQ(::SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), 0);
@@ -427,7 +455,7 @@ TEST_F(PanelTest, AfterClose_UpdatesAreIgnored) {
     // The analysis keeps calling the panel it was given; nothing may break.
     form.UpdateAlgemeen("ZH308", "7,2", "Verzekerdenrecord");
     form.ClearFields();
-    form.AddField(record.Velden[0]);
+    form.ShowFields(record.Velden);
     form.SelectField(record.Velden[0]);
     SUCCEED();
 }
