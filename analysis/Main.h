@@ -175,6 +175,7 @@ public:
     static void ToggleDockableWindowVisible();
     static void menuEnableAlternateStylingClick();
     static void openAboutDialog();
+    static void menuCheckFileClick();
 
     // --- Panel docking (ui/). ---
     static void OpenDockableWindow();

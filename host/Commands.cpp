@@ -1,5 +1,6 @@
 // The plug-in's menu commands and its one setting.
 #include <array>
+#include <utility>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,13 +34,28 @@ struct Command {
 };
 
 // In index order: the host numbers its menu items in table order.
-constexpr std::array<Command, 5> commands{{
+constexpr std::array<Command, 6> commands{{
     {Main::MENU_ENABLE, L"Korvex editor actief", &GuardedCommand<&Main::menuEnablePluginClick>},
     {Main::MENU_DOCKABLE_WINDOW_VISIBLE, L"Definitievenster zichtbaar", &GuardedCommand<&Main::ToggleDockableWindowVisible>},
     {Main::MENU_ALTERNATE_STYLING, L"Alternate styling", &GuardedCommand<&Main::menuEnableAlternateStylingClick>},
     {Main::MENU_SEPERATOR, L"---", nullptr},
     {Main::MENU_ABOUT, L"Over", &GuardedCommand<&Main::openAboutDialog>},
+    // After the first five, which keep their places and ids.
+    {Main::MENU_CHECK_FILE, L"Bestand controleren", &GuardedCommand<&Main::menuCheckFileClick>},
 }};
+
+// The squiggle's indicator: asked of the host once, the first time a check
+// needs it; a host that hands out none leaves the default.
+void AllocateCheckIndicator() noexcept {
+    static bool asked = false;
+    if (std::exchange(asked, true))
+        return;
+    int first = -1;
+    if (::SendMessageW(PluginBase::nppData._nppHandle, host::nppm::ALLOCATEINDICATOR, 1,
+                       reinterpret_cast<LPARAM>(&first)) &&
+        first >= 0 && first <= host::MaxIndicator)
+        Main::SCE_INDIC_CHECK = first;
+}
 
 constexpr wchar_t SettingsSection[] = L"Main";
 constexpr wchar_t SettingsKey[] = L"AlternateStyling";
@@ -102,10 +118,24 @@ void Main::menuEnablePluginClick() {
         OpenDockableWindow();
     } else {
         alternateStylingEnabled = false;
+        StopChecks();
         HideDockableWindow();
     }
     PluginBase::SetCheck(MENU_ENABLE, pluginEnabled);
     PluginBase::SetCheck(MENU_ALTERNATE_STYLING, alternateStylingEnabled);
+}
+
+void Main::menuCheckFileClick() {
+    if (!pluginEnabled)
+        menuEnablePluginClick();
+    else if (!ui::PanelVisible())
+        ShowDockableWindow();
+    if (!pluginEnabled)
+        return;
+    AllocateCheckIndicator();
+    StartFileCheck();
+    if (FileCheckRunning())
+        ui::ContinueCheckLater();
 }
 
 void Main::ToggleDockableWindowVisible() {

@@ -118,6 +118,11 @@ void beNotified(SCNotification* notification) noexcept {
                 ApplyDoubleClickSelectionAgainLater(static_cast<HWND>(notification->nmhdr.hwndFrom));
         });
         break;
+    case scn::MODIFIED:
+        // Bookkeeping only: the work waits for the next update.
+        if (notification->modificationType & (scn::MOD_INSERTTEXT | scn::MOD_DELETETEXT))
+            Main::TextChanged();
+        break;
     case nppn::DARKMODECHANGED:
         Guarded([] { korvex::ui::HostThemeChanged(); });
         Update(false);  // the styles in the new colours

@@ -21,9 +21,11 @@ constexpr UINT GETNPPVERSION = Base + 50;        // 2074
 constexpr UINT ISDARKMODEENABLED = Base + 107;   // 2131
 constexpr UINT GETDARKMODECOLORS = Base + 108;   // 2132
 constexpr UINT DARKMODESUBCLASSANDTHEME = Base + 112;  // 2136
+constexpr UINT ALLOCATEINDICATOR = Base + 113;  // 2137: wParam how many, lParam int* the first
 static_assert(GETCURRENTSCINTILLA == 2028 && DMMSHOW == 2054 && DMMHIDE == 2055 &&
               DMMREGASDCKDLG == 2057 && GETPLUGINSCONFIGDIR == 2070 && GETNPPVERSION == 2074 &&
-              ISDARKMODEENABLED == 2131 && GETDARKMODECOLORS == 2132 && DARKMODESUBCLASSANDTHEME == 2136);
+              ISDARKMODEENABLED == 2131 && GETDARKMODECOLORS == 2132 && DARKMODESUBCLASSANDTHEME == 2136 &&
+              ALLOCATEINDICATOR == 2137);
 }  // namespace nppm
 
 // NPPM_DARKMODESUBCLASSANDTHEME's flags: once after a window is made, and
@@ -45,9 +47,16 @@ constexpr std::uint32_t DARKMODECHANGED = 1027;
 }  // namespace nppn
 namespace scn {
 constexpr std::uint32_t CHARADDED = 2001;
+constexpr std::uint32_t MODIFIED = 2008;
+// SCN_MODIFIED's modificationType bits for a change of the text itself.
+constexpr int MOD_INSERTTEXT = 0x1;
+constexpr int MOD_DELETETEXT = 0x2;
 constexpr std::uint32_t DOUBLECLICK = 2006;
 constexpr std::uint32_t UPDATEUI = 2007;
 }  // namespace scn
+
+// The editor's highest indicator number (INDICATOR_MAX).
+constexpr int MaxIndicator = 35;
 
 // --- Editor (Scintilla) messages, sent to the current view. ---
 namespace sci {

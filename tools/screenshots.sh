@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures (docs/panel.png, docs/panel-dark.png,
-# docs/about.png, docs/changelog.png) of the stand-in host under Xvfb. Needs a finished
+# docs/about.png, docs/changelog.png, docs/checks.png, docs/about-layouts.png)
+# of the stand-in host under Xvfb; SCENES="checks" takes one of them. Needs a finished
 # `bash tools/test.sh` build and ImageMagick (`apt-get install imagemagick`).
 set -euo pipefail
 
@@ -10,9 +11,10 @@ source "$root/tools/wine-session.sh"
 start_wine_session 1100x700x24
 mkdir -p docs
 declare -A titles=([panel]="Korvex test host" [dark]="Korvex test host" [about]="Over Korvex editor"
-                   [changelog]="Changelog")
-declare -A files=([panel]=panel [dark]=panel-dark [about]=about [changelog]=changelog)
-for scene in panel dark about changelog; do
+                   [changelog]="Changelog" [checks]="Korvex test host" [layouts]="Over Korvex editor")
+declare -A files=([panel]=panel [dark]=panel-dark [about]=about [changelog]=changelog [checks]=checks
+                  [layouts]=about-layouts)
+for scene in ${SCENES:-panel dark about changelog checks layouts}; do
     wine build/win64/bin/KorvexShowcase.exe "$scene" &
     showcase=$!
     sleep 4
@@ -20,4 +22,4 @@ for scene in panel dark about changelog; do
     import -window "${titles[$scene]}" "$file" || import -window root "$file"
     wait "$showcase" || true
 done
-echo "Wrote docs/panel.png docs/panel-dark.png docs/about.png docs/changelog.png"
+echo "Wrote the pictures in docs/"

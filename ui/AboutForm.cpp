@@ -80,6 +80,19 @@ constexpr Box RowBox(const Row& row) {
     return {x, top + ButtonMargin, width, row.height};
 }
 
+// --- The user's layout files, when there are any: a heading and a box. ---
+constexpr int LayoutsHeight = 130;
+
+// A multi-line edit box closes its dialog on Escape, by sending it WM_CLOSE;
+// in these dialogs Escape closes nothing.
+LRESULT CALLBACK IgnoreEscape(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) noexcept {
+    if ((message == WM_KEYDOWN || message == WM_CHAR) && wParam == VK_ESCAPE)
+        return 0;
+    if (message == WM_NCDESTROY)
+        ::RemoveWindowSubclass(edit, &IgnoreEscape, 0);
+    return ::DefSubclassProc(edit, message, wParam, lParam);
+}
+
 // --- Change log: one text box. ---
 constexpr int ChangelogWidth = 687;
 constexpr int ChangelogHeight = 292;
@@ -202,8 +215,36 @@ void AboutForm::AboutForm_Load() {
     // Read afresh from the module's file on every opening.
     ::SetDlgItemTextW(hwnd, IDC_LABEL_VERSIENUMMER, FileVersion(PluginBase::module).c_str());
 
+    ShowLayouts(scale);
+
     CentreOverOwner(hwnd);
     ThemeNewWindow(hwnd);
+}
+
+// Below what the dialog shows of itself: the user's layout files, which are
+// in use and what is wrong with the others. A user without any sees nothing
+// of it.
+void AboutForm::ShowLayouts(const Scale& scale) {
+    Main::RefreshLayouts(true);
+    if (Main::layoutFiles.empty())
+        return;
+    std::wstring text;
+    if (Main::layoutsFolder)
+        text = L"Map: " + Main::layoutsFolder->wstring() + L"\r\n";
+    for (const Main::LayoutFileState& file : Main::layoutFiles) {
+        text += Utf16(file.name);
+        text += file.used ? L": in gebruik voor " + Utf16(file.klasse) : L": niet gebruikt, " + Utf16(file.fault);
+        text += L"\r\n";
+    }
+    SetClientSize(hwnd, scale.X(AboutWidth), scale.Y(AboutHeight + LayoutsHeight));
+    Place(::GetDlgItem(hwnd, IDC_LABEL_LAYOUTS),
+          scale.Rect({TableX + LabelInset, AboutHeight, TableWidth - 2 * LabelInset, 17}));
+    const HWND box = ::GetDlgItem(hwnd, IDC_LAYOUTS_TEXT);
+    Place(box, scale.Rect({TableX + LabelInset, AboutHeight + 20, TableWidth - 2 * LabelInset, LayoutsHeight - 32}));
+    ::SetWindowSubclass(box, &IgnoreEscape, 0, 0);
+    ::SetWindowTextW(box, text.c_str());
+    ::ShowWindow(::GetDlgItem(hwnd, IDC_LABEL_LAYOUTS), SW_SHOWNA);
+    ::ShowWindow(box, SW_SHOWNA);
 }
 
 void AboutForm::linkLabelWebsite_LinkClicked() {
@@ -258,7 +299,7 @@ void ChangelogForm::OnInit() {
     Place(text, scale.Rect(ChangelogText));
 
     if (text) {
-        ::SetWindowSubclass(text, &ChangelogForm::TextProc, 0, 0);
+        ::SetWindowSubclass(text, &IgnoreEscape, 0, 0);
         ::SendMessageW(text, EM_SETLIMITTEXT, 0, 0);  // edits may make it longer than 32K
         ::SetWindowTextW(text, Utf16(ChangelogBytes(PluginBase::module)).c_str());
         ::SetFocus(text);
@@ -268,16 +309,6 @@ void ChangelogForm::OnInit() {
     ThemeNewWindow(hwnd);
 }
 
-LRESULT CALLBACK ChangelogForm::TextProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                         DWORD_PTR) noexcept {
-    // A multi-line edit inside a dialog closes the dialog on Escape, by
-    // sending it WM_CLOSE; here Escape must close nothing.
-    if ((message == WM_KEYDOWN || message == WM_CHAR) && wParam == VK_ESCAPE)
-        return 0;
-    if (message == WM_NCDESTROY)
-        ::RemoveWindowSubclass(edit, &ChangelogForm::TextProc, 0);
-    return ::DefSubclassProc(edit, message, wParam, lParam);
-}
 
 }  // namespace ui
 

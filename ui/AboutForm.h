@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "ui/FormProc.h"
+#include "ui/Layout.h"
 
 namespace korvex::ui {
 
@@ -22,6 +23,7 @@ private:
     void linkLabelAuteur_LinkClicked();
     void buttonChangelog_Click() noexcept;
     void buttonSluiten_Click();
+    void ShowLayouts(const Scale& scale);
 
     HWND hwnd = nullptr;
 };
@@ -33,8 +35,6 @@ public:
 private:
     template <class Form>
     friend INT_PTR CALLBACK FormProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-    static LRESULT CALLBACK TextProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                     DWORD_PTR) noexcept;
     INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void OnInit();
 

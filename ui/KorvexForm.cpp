@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include "analysis/Main.h"
+#include "host/Guarded.h"
 #include "host/HostInterface.h"
 #include "host/PluginBase.h"
 #include "ui/Layout.h"
@@ -56,6 +57,22 @@ constexpr Box ListBox{6, 136, 200, 173};
 constexpr int ListRightGap = InitialWidth - (ListBox.x + ListBox.width);     // 7
 constexpr int ListBottomGap = InitialHeight - (ListBox.y + ListBox.height);  // 6
 
+// The checks part, once shown, takes the bottom of the panel: a bold heading
+// with the summary, the caret's field's finding, and the list of findings.
+// The field list above it may then shrink to this.
+constexpr int FindingsListHeight = 110;
+constexpr int ControleRowHeight = 20;
+constexpr int CheckHeadingHeight = 18;  // 5 above the text, as the other headings
+constexpr int CheckPartHeight = CheckHeadingHeight + ControleRowHeight + FindingsListHeight + 4;
+constexpr int ShrunkListHeight = 60;
+
+// A slice of the whole-document check per message: about a few milliseconds
+// of checking, so that a key press waits no longer than that.
+constexpr std::int64_t CheckSlice = 8 << 20;
+constexpr UINT ContinueCheck = WM_APP + 2;
+
+KorvexForm* continuing = nullptr;  // the panel that runs the check
+
 HFONT CreateHeadingFont(HWND window) noexcept {
     // "Microsoft Sans Serif" 8.25 pt bold, in pixels of the display.
     int dpi = 96;
@@ -100,6 +117,12 @@ INT_PTR KorvexForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
             return TRUE;
         return FALSE;
+    case ContinueCheck:
+        host::Guarded([this] {
+            if (Main::ContinueFileCheck(CheckSlice))
+                ::PostMessageW(hwnd, ContinueCheck, 0, 0);
+        });
+        return TRUE;
     case WM_NOTIFY: {
         // The docking area's own close button asks first and hides the panel
         // once the answer is 0: the mark already shows what is about to be.
@@ -115,8 +138,13 @@ INT_PTR KorvexForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         ::SetWindowLongPtrW(hwnd, DWLP_USER, 0);
         hwnd = nullptr;
         listBox1 = nullptr;
+        findingsList = nullptr;
         widestEntry = 0;
-        listPressed = false;
+        pressedList = nullptr;
+        checksShown = false;
+        findingPlaces.clear();
+        if (continuing == this)
+            continuing = nullptr;
         if (headingFont) {
             ::DeleteObject(headingFont);
             headingFont = nullptr;
@@ -129,17 +157,22 @@ INT_PTR KorvexForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void KorvexForm::OnInit() {
     listBox1 = ::GetDlgItem(hwnd, IDC_LISTBOX1);
+    findingsList = ::GetDlgItem(hwnd, IDC_LIST_FINDINGS);
+    continuing = this;
     headingFont = CreateHeadingFont(hwnd);
-    if (headingFont)
+    if (headingFont) {
         for (int id : headingIds)
             ::SendDlgItemMessageW(hwnd, id, WM_SETFONT, reinterpret_cast<WPARAM>(headingFont), FALSE);
+        ::SendDlgItemMessageW(hwnd, IDC_LABEL_CHECK, WM_SETFONT, reinterpret_cast<WPARAM>(headingFont), FALSE);
+    }
 
     const Scale scale = Scale::ForDialog(hwnd, ReferenceCellWidth, ReferenceCellHeight);
     for (const Placement& place : fixedPlaces)
         Place(::GetDlgItem(hwnd, place.id), scale.Rect(place.box));
 
-    if (listBox1)
-        ::SetWindowSubclass(listBox1, &KorvexForm::ListProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    for (const HWND list : {listBox1, findingsList})
+        if (list)
+            ::SetWindowSubclass(list, &KorvexForm::ListProc, 0, reinterpret_cast<DWORD_PTR>(this));
     // A child window has no frame: its window is its client area. WM_SIZE
     // places the list and the headings.
     ::SetWindowPos(hwnd, nullptr, 0, 0, scale.X(InitialWidth), scale.Y(InitialHeight),
@@ -172,9 +205,35 @@ void KorvexForm::Arrange(int width, int height) noexcept {
         const RECT minimum = scale.Rect(ListBox);
         RECT list = minimum;
         list.right = std::max<LONG>(minimum.right, width - scale.X(ListRightGap));
-        list.bottom = std::max<LONG>(minimum.bottom, height - scale.Y(ListBottomGap));
+        const LONG checkPart = checksShown ? scale.Y(CheckPartHeight) : 0;
+        const LONG lowest = checksShown ? list.top + scale.Y(ShrunkListHeight) : minimum.bottom;
+        list.bottom = std::max<LONG>(lowest, height - scale.Y(ListBottomGap) - checkPart);
         Place(listBox1, list);
+
+        if (checksShown) {
+            // From the field list's bottom down: heading, finding, list of findings.
+            int top = list.bottom + scale.Y(4);
+            Place(::GetDlgItem(hwnd, IDC_LABEL_CHECK),
+                  {headingLeft, top + scale.Y(5), headingLeft + headingWidth, top + scale.Y(5) + textHeight});
+            top += scale.Y(CheckHeadingHeight);
+            Place(::GetDlgItem(hwnd, IDC_LABEL_CONTROLE_NOT), {scale.X(3), top, scale.X(66), top + scale.Y(ControleRowHeight)});
+            Place(::GetDlgItem(hwnd, IDC_LABEL_CONTROLE),
+                  {scale.X(69), top, std::max(static_cast<int>(list.right), scale.X(206)), top + scale.Y(ControleRowHeight)});
+            top += scale.Y(ControleRowHeight);
+            Place(findingsList, {list.left, top, list.right, top + scale.Y(FindingsListHeight)});
+        }
     }
+}
+
+void KorvexForm::ShowChecks(bool shown) {
+    if (!hwnd || checksShown == shown)
+        return;
+    checksShown = shown;
+    for (const int id : {IDC_LABEL_CHECK, IDC_LABEL_CONTROLE_NOT, IDC_LABEL_CONTROLE, IDC_LIST_FINDINGS})
+        ::ShowWindow(::GetDlgItem(hwnd, id), shown ? SW_SHOWNA : SW_HIDE);
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    Arrange(client.right, client.bottom);
 }
 
 void KorvexForm::SetLabel(int id, Text text) {
@@ -204,11 +263,61 @@ void KorvexForm::UpdateVeld(Text patroon, Text verplicht) {
     SetLabel(IDC_LABEL_VERPLICHT, verplicht);
 }
 
-// The findings part of the panel comes with the check command.
-void KorvexForm::ShowFindings(std::string_view, std::span<const FindingEntry>) {}
-void KorvexForm::ShowCheckProgress(std::string_view) {}
-void KorvexForm::UpdateBevinding(Text) {}
-void KorvexForm::HideChecks() {}
+void KorvexForm::ShowFindings(std::string_view summary, std::span<const FindingEntry> findings) {
+    if (!hwnd || !findingsList)
+        return;
+    ShowChecks(true);
+    SetLabel(IDC_LABEL_CHECK, summary);
+    findingPlaces.clear();
+    ::SendMessageW(findingsList, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageW(findingsList, LB_RESETCONTENT, 0, 0);
+    int widest = 0;
+    const HDC dc = ::GetDC(findingsList);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(findingsList, WM_GETFONT, 0, 0));
+    const HGDIOBJ previous = dc && font ? ::SelectObject(dc, font) : nullptr;
+    for (const FindingEntry& finding : findings) {
+        const std::wstring text = Utf16(finding.text);
+        const LRESULT index = ::SendMessageW(findingsList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        if (index < 0)
+            break;
+        ::SendMessageW(findingsList, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(findingPlaces.size()));
+        findingPlaces.emplace_back(finding.line, finding.column);
+        if (dc) {
+            RECT bounds{0, 0, 0, 0};
+            ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+            widest = std::max(widest, static_cast<int>(bounds.right - bounds.left) + 2 * ::GetSystemMetrics(SM_CXEDGE) + 2);
+        }
+    }
+    if (previous)
+        ::SelectObject(dc, previous);
+    if (dc)
+        ::ReleaseDC(findingsList, dc);
+    ::SendMessageW(findingsList, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
+    ::SendMessageW(findingsList, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(findingsList, nullptr, TRUE);
+}
+
+void KorvexForm::ShowCheckProgress(std::string_view summary) {
+    ShowChecks(true);
+    SetLabel(IDC_LABEL_CHECK, summary);
+}
+
+void KorvexForm::UpdateBevinding(Text bevinding) {
+    if (checksShown)
+        SetLabel(IDC_LABEL_CONTROLE, bevinding);
+}
+
+void KorvexForm::HideChecks() {
+    ShowChecks(false);
+    findingPlaces.clear();
+    if (findingsList)
+        ::SendMessageW(findingsList, LB_RESETCONTENT, 0, 0);
+}
+
+void ContinueCheckLater() noexcept {
+    if (continuing && continuing->Handle())
+        ::PostMessageW(continuing->Handle(), ContinueCheck, 0, 0);
+}
 
 void KorvexForm::ClearSelection() {
     if (listBox1 && ::SendMessageW(listBox1, LB_GETCURSEL, 0, 0) != LB_ERR)
@@ -289,21 +398,21 @@ LRESULT CALLBACK KorvexForm::ListProc(HWND list, UINT message, WPARAM wParam, LP
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             const LRESULT result = passOn();
-            self.listPressed = true;
+            self.pressedList = list;
             return result;
         }
         case WM_LBUTTONUP: {
             // The list selects the entry under the mouse on the way down; the
             // click counts when the button comes up again on that entry.
-            const bool pressed = std::exchange(self.listPressed, false);
+            const bool pressed = std::exchange(self.pressedList, nullptr) == list;
             const LRESULT result = passOn();
             if (pressed)
-                self.OnListButtonUp({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+                self.OnListButtonUp(list, {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
             return result;
         }
         case WM_CAPTURECHANGED:
         case WM_CANCELMODE:
-            self.listPressed = false;
+            self.pressedList = nullptr;
             return passOn();
         case WM_NCDESTROY:
             ::RemoveWindowSubclass(list, &KorvexForm::ListProc, 0);
@@ -316,20 +425,31 @@ LRESULT CALLBACK KorvexForm::ListProc(HWND list, UINT message, WPARAM wParam, LP
     }
 }
 
-void KorvexForm::OnListButtonUp(POINT point) {
-    if (!listBox1)
+void KorvexForm::OnListButtonUp(HWND list, POINT point) {
+    if (!list)
         return;
     RECT client{};
-    ::GetClientRect(listBox1, &client);
+    ::GetClientRect(list, &client);
     if (!::PtInRect(&client, point))
         return;
-    const LRESULT hit = ::SendMessageW(listBox1, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+    const LRESULT hit = ::SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
     if (HIWORD(hit) != 0)  // below the last entry: not on an item
         return;
     const int index = LOWORD(hit);
-    if (::SendMessageW(listBox1, LB_GETCURSEL, 0, 0) != index)
+    if (::SendMessageW(list, LB_GETCURSEL, 0, 0) != index)
         return;
-    listBox1_Click(index);
+    if (list == listBox1)
+        listBox1_Click(index);
+    else if (list == findingsList)
+        FindingClick(index);
+}
+
+void KorvexForm::FindingClick(int index) {
+    const LRESULT data = ::SendMessageW(findingsList, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+    if (data == LB_ERR || data < 0 || static_cast<std::size_t>(data) >= findingPlaces.size())
+        return;
+    const auto [line, column] = findingPlaces[static_cast<std::size_t>(data)];
+    Main::FindingClick(line, column);
 }
 
 void KorvexForm::listBox1_Click(int index) {

@@ -2,6 +2,10 @@
 // at the caret, and its field list, whose click moves the caret to a field.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include <windows.h>
 
 #include "analysis/Panel.h"
@@ -47,15 +51,24 @@ private:
     void OnInit();
     void Arrange(int width, int height) noexcept;
     void SetLabel(int id, Text text);
-    void OnListButtonUp(POINT point);
+    void OnListButtonUp(HWND list, POINT point);
     void listBox1_Click(int index);
+    void FindingClick(int index);
+    void ShowChecks(bool shown);
 
     HWND hwnd = nullptr;
     HWND listBox1 = nullptr;
+    HWND findingsList = nullptr;
     HFONT headingFont = nullptr;
     int widestEntry = 0;        // pixels, for the horizontal scroll range
-    bool listPressed = false;   // the left button went down on the list
+    HWND pressedList = nullptr; // the left button went down on this list
+    bool checksShown = false;
+    std::vector<std::pair<std::int64_t, std::int64_t>> findingPlaces;  // line, column per entry
 };
+
+// The whole-document check goes on a slice at a time, each slice a message of
+// its own, so that the user can go on working while it runs.
+void ContinueCheckLater() noexcept;
 
 // For the host's commands and shutdown. The panel exists from the first
 // switch-on; these are null or do nothing before that and after Close.

@@ -22,6 +22,11 @@
 #define IDC_LABEL_VERPLICHT 1009
 #define IDC_LABEL_RECORD 1010
 #define IDC_LISTBOX1 1011
+// Its checks part, hidden until the first check.
+#define IDC_LABEL_CHECK 1012
+#define IDC_LABEL_CONTROLE_NOT 1013
+#define IDC_LABEL_CONTROLE 1014
+#define IDC_LIST_FINDINGS 1015
 
 // About dialog. Not IDOK or IDCANCEL: neither Enter nor Escape may press them.
 #define IDC_LINK_WEBSITE 1101
@@ -32,6 +37,9 @@
 #define IDC_LABEL_VERSIENUMMER 1106
 #define IDC_BUTTON_CHANGELOG 1107
 #define IDC_BUTTON_SLUITEN 1108
+// The user's layout files, below the rest; only when the folder holds any.
+#define IDC_LABEL_LAYOUTS 1109
+#define IDC_LAYOUTS_TEXT 1110
 
 // Change-log dialog.
 #define IDC_CHANGELOG_TEXT 1201

@@ -1,14 +1,18 @@
 // Sets up a scene in the stand-in host and keeps it on screen for a while, so
 // that tools/screenshots.sh can take a picture of it:
-//   KorvexShowcase panel | dark | about | changelog
+//   KorvexShowcase panel | dark | about | changelog | checks | layouts
 // "panel" is the light host with alternate colouring, "dark" the dark host
-// with the mark alone.
+// with the mark alone, "checks" a GZ321 document after "Bestand controleren",
+// "layouts" the About dialog with a folder of the user's layout files.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <windows.h>
 
+#include "tests/checks/Gz321Document.h"
 #include "tests/host/TestHost.h"
 
 using korvex::testhost::Options;
@@ -53,6 +57,48 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     }
 }
 
+void KeepOnScreen(TestHost& host) {
+    const DWORD until = ::GetTickCount() + ShowSeconds * 1000;
+    while (::GetTickCount() < until) {
+        host.Pump();
+        ::Sleep(50);
+    }
+}
+
+// A GZ321 document with a wrong date, an empty mandatory field and a filled
+// filler, checked, the caret on the date.
+int Checks(TestHost& host) {
+    korvex::checks::fixtures::Gz321Document document;
+    document.Set(document.LineOf("02"), "Datum Geboorte Verzekerde", "19800231");
+    document.Set(document.LineOf("04"), "Prestatiecode/dbc Declaratiecode", "");
+    document.Set(document.LineOf("99"), "Reserve", "X");
+    host.SetText(document.Join("\r\n"));
+    host.RunCommand(0);
+    host.RunCommand(5);  // "Bestand controleren"
+    host.Pump();
+    const auto line = static_cast<WPARAM>(document.LineOf("02"));
+    host.Caret(host.Sci(korvex::testhost::sci::POSITIONFROMLINE, line) +
+               document.Field("02", "Datum Geboorte Verzekerde").Start + 3);
+    KeepOnScreen(host);
+    return 0;
+}
+
+// Two layout files of the user's, one of them broken.
+void WriteLayouts(const TestHost& host) {
+    const auto folder = host.ConfigDir() / L"Korvex" / L"layouts";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / L"ZZ301V0100.layout") << "standaard  ZZ301\nversie     01\nsubversie  00\ncodes      999\n\n"
+        "record 01 Voorlooprecord\n       1     2       2  N     -         M          Kenmerk Record\n"
+        "       3     5       3  N     NNN       M          Code Externe-integratiebericht\n"
+        "       6     7       2  N     -         M          Versienummer Berichtstandaard\n"
+        "       8     9       2  N     -         C          Subversienummer Berichtstandaard\n"
+        "      10   310     301  AN    -         S          Reserve\n";
+    std::ofstream(folder / L"DG301V0100.layout") << "standaard  DG301\nversie     01\nsubversie  00\ncodes      197\n\n"
+        "record 01 Voorlooprecord\n       1     2       2  N     -         M          Kenmerk Record\n"
+        "       3     5       3  N     NNN       M          Code Externe-integratiebericht\n"
+        "       6     8       2  N     -         M          Versienummer Berichtstandaard\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,17 +106,17 @@ int main(int argc, char** argv) {
     Options options;
     options.darkMode = scene == "dark";
     TestHost host(options);
+    if (scene == "checks")
+        return Checks(host);
+    if (scene == "layouts")
+        WriteLayouts(host);
     host.SetText(Gz340());
     host.RunCommand(0);  // switch on: the panel docks
     if (scene == "panel" || scene == "dark") {
         if (scene == "panel")
             host.RunCommand(2);  // alternate colouring
         host.Caret(171 + 30);  // inside the insured's number of the detail record
-        const DWORD until = ::GetTickCount() + ShowSeconds * 1000;
-        while (::GetTickCount() < until) {
-            host.Pump();
-            ::Sleep(50);
-        }
+        KeepOnScreen(host);
         return 0;
     }
     wantChangelog = scene == "changelog";

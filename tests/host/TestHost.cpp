@@ -105,6 +105,8 @@ TestHost::TestHost(Options options)
         configDir = options.configDir;
     }
     answerConfigDir = options.answerConfigDir;
+    allocatesIndicators = options.allocatesIndicators;
+    nextIndicator = options.firstFreeIndicator;
     if (options.createConfigDir)
         std::filesystem::create_directories(configDir);
     darkBrush = ::CreateSolidBrush(DarkColours().background);
@@ -652,6 +654,14 @@ LRESULT TestHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case nppm::GETNPPVERSION:
         return VersionAnswer(wParam != 0);
+    case nppm::ALLOCATEINDICATOR: {
+        if (!allocatesIndicators || !lParam || wParam == 0)
+            return FALSE;
+        *reinterpret_cast<int*>(lParam) = nextIndicator;
+        for (WPARAM i = 0; i < wParam; ++i)
+            allocatedIndicators.push_back(nextIndicator++);
+        return TRUE;
+    }
     case nppm::ISDARKMODEENABLED:
         return darkModeMessages && darkMode ? TRUE : FALSE;
     case nppm::GETDARKMODECOLORS:

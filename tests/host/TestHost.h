@@ -61,6 +61,10 @@ struct Options {
     // The editor takes the text-range record of hosts before 8.3: 32-bit
     // positions, the buffer's pointer at offset 8.
     bool oldTextRange = false;
+    // NPPM_ALLOCATEINDICATOR: the host hands out indicators from this number
+    // on; false: a host from before the message leaves it unanswered.
+    bool allocatesIndicators = true;
+    int firstFreeIndicator = 15;
 };
 
 class TestHost {
@@ -150,6 +154,9 @@ public:
     [[nodiscard]] int StyleAt(std::int64_t position) const;
     [[nodiscard]] std::string StylePicture(std::int64_t from, std::int64_t to) const;
 
+    // Indicators handed out with NPPM_ALLOCATEINDICATOR, in order.
+    [[nodiscard]] const std::vector<int>& AllocatedIndicators() const noexcept { return allocatedIndicators; }
+
     // --- Docking. ---
     [[nodiscard]] int DockRegistrations() const noexcept { return registrations; }
     [[nodiscard]] const host::NppTbData& DockRecord() const noexcept { return dockRecord; }
@@ -221,6 +228,9 @@ private:
     bool ownConfigDir = false;
     bool answerConfigDir = true;
     bool shutDown = false;
+    bool allocatesIndicators = true;
+    int nextIndicator = 15;
+    std::vector<int> allocatedIndicators;
     std::string nppVersion;
     bool zeroPaddedVersion = true;
     bool darkModeMessages = true;

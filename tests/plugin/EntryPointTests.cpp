@@ -11,12 +11,13 @@ using namespace korvex;
 using korvex::testhost::TestHost;
 namespace sci = korvex::testhost::sci;
 
-TEST(EntryPoints, CommandTableHasFiveEntriesWithASeparatorFourth) {
+TEST(EntryPoints, CommandTableHasSixEntriesWithASeparatorFourth) {
     TestHost host;
-    ASSERT_EQ(host.funcCount, 5);
+    ASSERT_EQ(host.funcCount, 6);
+    // The check command comes after the first five, which keep their places.
     const wchar_t* names[] = {L"Korvex editor actief", L"Definitievenster zichtbaar", L"Alternate styling",
-                              L"---", L"Over"};
-    for (int i = 0; i < 5; ++i) {
+                              L"---", L"Over", L"Bestand controleren"};
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_STREQ(host.funcItems[i]._itemName, names[i]);
         EXPECT_EQ(host.funcItems[i]._pFunc == nullptr, i == 3);
@@ -26,7 +27,7 @@ TEST(EntryPoints, CommandTableHasFiveEntriesWithASeparatorFourth) {
         EXPECT_EQ(static_cast<UINT>(host.funcItems[i]._cmdID), host.CommandId(i));
     }
     // As the host built it: the separator is a separator, no item starts checked.
-    EXPECT_EQ(::GetMenuItemCount(host.PluginMenu()), 5);
+    EXPECT_EQ(::GetMenuItemCount(host.PluginMenu()), 6);
     MENUITEMINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = MIIM_FTYPE;
@@ -49,8 +50,8 @@ TEST(EntryPoints, CheckMarksUseTheIdsTheHostAssigned) {
     TestHost host;
     host.RunCommand(0);
     EXPECT_TRUE(host.MenuChecked(0));
-    // Nothing was checked through the raw indices 0 to 4, which are no menu ids here.
-    for (UINT index = 0; index < 5; ++index)
+    // Nothing was checked through the raw indices 0 to 5, which are no menu ids here.
+    for (UINT index = 0; index < 6; ++index)
         EXPECT_EQ(::GetMenuState(host.PluginMenu(), index, MF_BYCOMMAND), static_cast<UINT>(-1));
 
     // The host renumbers its menu and announces it again: the marks follow.
@@ -60,7 +61,7 @@ TEST(EntryPoints, CheckMarksUseTheIdsTheHostAssigned) {
     host.RunCommand(0);
     EXPECT_TRUE(host.MenuChecked(0));
     // The second announcement changed nothing else in the table.
-    EXPECT_EQ(host.funcCount, 5);
+    EXPECT_EQ(host.funcCount, 6);
     EXPECT_STREQ(host.funcItems[0]._itemName, L"Korvex editor actief");
     EXPECT_EQ(host.funcItems[3]._pFunc, nullptr);
 }

@@ -10,6 +10,7 @@
 
 #include "catalogue/Berichtdefinities.h"
 #include "layouts/LayoutWriter.h"
+#include "tests/host/DialogScript.h"
 #include "tests/host/TestHost.h"
 #include "tests/plugin/Documents.h"
 #include "ui/ids.h"
@@ -91,11 +92,36 @@ TEST_F(UserLayout, ALayoutAddsADefinitionForAHeaderNoBuiltInAnswersTo) {
     EXPECT_STREQ(standaard, L"ZZ301");
 }
 
-TEST_F(UserLayout, ABrokenLayoutLeavesTheBuiltInDefinition) {
+TEST_F(UserLayout, ABrokenLayoutLeavesTheBuiltInDefinitionAndTheAboutDialogNamesIt) {
     std::string broken = CompletedDg301();
     broken.replace(broken.find("       3    14      12"), 21, "       3    15      12");
     Write(L"DG301V0100.layout", broken);
+    Write(L"ZZ301V0100.layout", Renamed("AW319V0104", {{"standaard  AW319", "standaard  ZZ301"},
+                                                     {"codes      187 428 430", "codes      999"}}));
     EXPECT_EQ(EntriesOnLine1(Document("197", "01", "00")), 1) << "the built-in record: its kind only";
+
+    std::wstring shown;
+    bool visible = false;
+    korvex::testhost::DialogScript script({[&] {
+        const HWND about = ::FindWindowW(nullptr, L"Over Korvex editor");
+        const HWND box = ::GetDlgItem(about, IDC_LAYOUTS_TEXT);
+        visible = ::IsWindowVisible(box) != FALSE;
+        shown.resize(static_cast<std::size_t>(::GetWindowTextLengthW(box)) + 1);
+        shown.resize(static_cast<std::size_t>(::GetWindowTextW(box, shown.data(), static_cast<int>(shown.size()))));
+    }});
+    script.Run([&] { host.RunCommand(4); });
+    EXPECT_TRUE(visible);
+    EXPECT_NE(shown.find(L"DG301V0100.layout: niet gebruikt, regel "), std::wstring::npos);
+    EXPECT_NE(shown.find(L"ZZ301V0100.layout: in gebruik voor ZZ301V0104"), std::wstring::npos);
+}
+
+TEST_F(UserLayout, WithoutLayoutFilesTheAboutDialogIsAsBefore) {
+    bool visible = true;
+    korvex::testhost::DialogScript script({[&] {
+        visible = ::IsWindowVisible(::GetDlgItem(::FindWindowW(nullptr, L"Over Korvex editor"), IDC_LAYOUTS_TEXT));
+    }});
+    script.Run([&] { host.RunCommand(4); });
+    EXPECT_FALSE(visible);
 }
 
 }  // namespace
