@@ -477,7 +477,7 @@ private:
                         previous == nullptr
                             ? name + "'s first field " + Quoted(Trim(field.naam)) + " starts at " +
                                   std::to_string(field.start) + ": " + Positions(1, field.start - 1) +
-                                  " are in no field"
+                                  (field.start == 2 ? " is" : " are") + " in no field"
                             : shown + " starts at " + std::to_string(field.start) + ", but the previous field " +
                                   Quoted(Trim(previous->naam)) + " (row " + std::to_string(previous->row) +
                                   ") ends at " + std::to_string(next - 1) + ": " +
