@@ -231,6 +231,8 @@ ExitCode PrintCatalogue(const Options& options, std::ostream& out, std::ostream&
 Subcommand AddCatalogue(CLI::App& korvex) {
     auto options = std::make_shared<Options>();
     CLI::App* command = korvex.add_subcommand("catalogue", "List the fields of the definitions");
+    // The folder of --layouts may begin with '/' on Windows too: it is no /option there.
+    command->allow_windows_style_options(false);
     command->footer(
         "One tab-separated row per field, after a header row that names the columns:\n"
         "class, codes (comma-separated), record (the record kind), record name, field,\n"

@@ -79,6 +79,8 @@ Subcommand AddImport(CLI::App& korvex) {
         "disagrees with start and end, no header record...) is named on standard error\n"
         "with its sheet and row, and nothing is written: exit status 1. A file that cannot\n"
         "be read gives 2; an output that cannot be written 4.");
+    // A path may begin with '/' on Windows too: it is no /option there.
+    command->allow_windows_style_options(false);
     command->add_option("SHEET", options->sheet, "The sheet file: .xlsx, or a tab-separated export")->required();
     command
         ->add_option("-o,--output", options->output,

@@ -160,7 +160,7 @@ def import_cases(temporary, expect, failures):
     expect(["layout"], 2, err_has=["Usage: korvex layout"])
     expect(["catalogue", "--layouts", str(out), "ZZ901V0203"], 0, err_ok=True,
            out_has=["ZZ901V0203\t901,902\t01\tVoorlooprecord\tKenmerk Record\t"],
-           err_has=[f"{broken}:1: standard 'ZZ' is not two or three capital letters followed by three digits; "
+           err_has=["broken.layout:1: standard 'ZZ' is not two or three capital letters followed by three digits; "
                     "the file is not used"])
     expect(["catalogue", "--layouts", str(out / "absent")], 2, err_has=["no folder named"])
 
