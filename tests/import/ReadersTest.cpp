@@ -108,6 +108,7 @@ TEST(ImportFiles, RefusesWhatIsNoSheetWithTheReason) {
         {"truncated.xlsx", ImportFaultKind::Damaged, "its contents cannot be read: it is damaged or incomplete"},
         {"bad-xml.xlsx", ImportFaultKind::Damaged, "xl/worksheets/sheet2.xml is not well-formed XML"},
         {"bad-index.xlsx", ImportFaultKind::Damaged, "refers to a shared string it does not have, in row 7"},
+        {"bomb.xlsx", ImportFaultKind::TooLarge, "xl/worksheets/sheet2.xml unpacks to more than 64 MiB"},
         {"spreadsheet.ods", ImportFaultKind::NotAWorkbook, "holds no Excel workbook"},
         {"old.xls", ImportFaultKind::OldExcel, "save it as an Excel workbook (.xlsx) and import that"},
         {"notes.txt", ImportFaultKind::NotASheet, "neither an .xlsx workbook nor a tab-separated export"},

@@ -13,6 +13,7 @@ and 902, records 01, 02, 03 (a debtor record) and 99 of 40 positions.
 - truncated.xlsx: small.xlsx cut short;
 - bad-index.xlsx, bad-xml.xlsx: small.xlsx with a shared string it does not
   have, and with a worksheet that is not well-formed;
+- bomb.xlsx: small.xlsx whose worksheet unpacks to 65 MiB from 64 KiB;
 - spreadsheet.ods: a ZIP archive with no Excel workbook in it;
 - old.xls: the signature of an Excel 97-2003 file;
 - ZZ901v2.3_export_901_02.txt: the tab-separated export of the same sheet, in Windows-1252,
@@ -172,6 +173,11 @@ def main(folder):
 
     xlsx(folder / "bad-index.xlsx", ROWS, bad_index)
     xlsx(folder / "bad-xml.xlsx", ROWS, bad_xml)
+
+    def bomb(parts):
+        parts["xl/worksheets/sheet2.xml"] += " " * (65 * 1024 * 1024)
+
+    xlsx(folder / "bomb.xlsx", ROWS, bomb)
     whole = (folder / "small.xlsx").read_bytes()
     (folder / "truncated.xlsx").write_bytes(whole[: len(whole) * 2 // 3])
     with zipfile.ZipFile(folder / "spreadsheet.ods", "w") as archive:
