@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -34,7 +35,18 @@ ExitCode Check(const Options& options, std::ostream& err) {
             unreadable = true;
             continue;
         }
-        const LayoutReadResult read = ReadLayout(bytes, file);
+        LayoutReadResult read;
+        if (bytes.size() > LayoutMaxFileBytes) {
+            // Only the limit and a byte were read: the fault names the file's own size.
+            std::error_code error;
+            const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(file), error);
+            LayoutFault& fault = read.faults.emplace_back();
+            fault.kind = LayoutFaultKind::FileTooLarge;
+            fault.value = error ? static_cast<std::int64_t>(bytes.size()) : static_cast<std::int64_t>(size);
+            fault.expected = static_cast<std::int64_t>(LayoutMaxFileBytes);
+        } else {
+            read = ReadLayout(bytes, file);
+        }
         for (const LayoutFault& fault : read.faults) {
             err << shown;
             if (fault.line > 0)

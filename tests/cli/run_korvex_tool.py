@@ -157,6 +157,9 @@ def import_cases(temporary, expect, failures):
            err_has=[f"{broken}:1: standard 'ZZ' is not two or three capital letters followed by three digits\n",
                     f"{broken}:2: versie '1' is not two digits\n", f"{broken}: the head has no 'subversie'"])
     expect(["layout", "check", str(out / "absent.layout")], 2, err_has=["absent.layout: there is no such file"])
+    large = temporary / "large.layout"
+    large.write_bytes(b"#" * (5 * 1024 * 1024))
+    expect(["layout", "check", str(large)], 1, err_has=["large.layout: the file is 5242880 bytes; at most 4194304"])
     expect(["layout"], 2, err_has=["Usage: korvex layout"])
     expect(["catalogue", "--layouts", str(out), "ZZ901V0203"], 0, err_ok=True,
            out_has=["ZZ901V0203\t901,902\t01\tVoorlooprecord\tKenmerk Record\t"],
