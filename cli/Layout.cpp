@@ -64,6 +64,7 @@ Subcommand AddLayout(CLI::App& korvex) {
     auto options = std::make_shared<Options>();
     CLI::App* layout = korvex.add_subcommand("layout", "Work with layout files");
     layout->require_subcommand(1);
+    layout->footer("Run 'korvex help layout check' for the help of check.");
     // A path may begin with '/' on Windows too: it is no /option there (check inherits this).
     layout->allow_windows_style_options(false);
     CLI::App* check = layout->add_subcommand("check", "List every fault of layout files");
