@@ -1,8 +1,9 @@
-// `korvex catalogue [--positions offset|vektis] [CLASS]`.
+// `korvex catalogue [--positions offset|vektis] [--layouts DIR] [CLASS]`.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,8 +13,10 @@
 #include <CLI/CLI.hpp>
 
 #include "catalogue/Berichtdefinities.h"
+#include "cli/Files.h"
 #include "cli/Printable.h"
 #include "cli/Subcommand.h"
+#include "layouts/LayoutFolder.h"
 
 namespace korvex::cli {
 
@@ -28,6 +31,8 @@ struct Options {
     std::string klasse;
     bool klasseGiven = false;
     std::string posities = "offset";
+    std::string layouts;
+    bool layoutsGiven = false;
 };
 
 constexpr std::size_t maxSuggestions = 3;
@@ -138,8 +143,8 @@ std::vector<std::string> ClosestClasses(std::string_view asked) {
     return closest;
 }
 
-ExitCode UnknownClass(std::string_view asked, std::ostream& err) {
-    err << "korvex: no built-in definition named '" << Printable(asked) << "'";
+ExitCode UnknownClass(std::string_view asked, bool userLayouts, std::ostream& err) {
+    err << "korvex: no " << (userLayouts ? "" : "built-in ") << "definition named '" << Printable(asked) << "'";
     const std::vector<std::string> closest = ClosestClasses(asked);
     if (closest.empty()) {
         err << ", nor one close to it; 'korvex catalogue' without CLASS lists them all\n";
@@ -154,7 +159,56 @@ ExitCode UnknownClass(std::string_view asked, std::ostream& err) {
     return ExitCode::UnknownDefinition;
 }
 
+// The user's definitions in the registry for as long as the command runs, in the
+// registry's own order. A later command (in a test, in the same process) finds the
+// built-in ones alone again.
+class InstalledLayouts {
+public:
+    InstalledLayouts() = default;
+    InstalledLayouts(const InstalledLayouts&) = delete;
+    InstalledLayouts& operator=(const InstalledLayouts&) = delete;
+    ~InstalledLayouts() {
+        if (installed_)
+            Berichtdefinities::Install({});
+    }
+
+    // Loads and installs the folder's layout files, naming on err each that is not used.
+    ExitCode Install(const std::string& folder, std::ostream& err) {
+        namespace fs = std::filesystem;
+        const fs::path path(folder);
+        std::error_code error;
+        if (!fs::is_directory(path, error)) {
+            err << "korvex: --layouts: " << (fs::exists(path, error) ? "not a folder: '" : "no folder named '")
+                << Printable(folder) << "'\n";
+            return ExitCode::Unreadable;
+        }
+        LayoutFolder loaded = LoadLayoutFolder(path);
+        if (loaded.error) {
+            err << "korvex: --layouts: the folder '" << Printable(folder)
+                << "' cannot be listed: " << Printable(loaded.error.message()) << '\n';
+            return ExitCode::Unreadable;
+        }
+        for (const LayoutFileResult& file : loaded.files)
+            if (const LayoutFault* fault = file.FirstFault()) {
+                err << "korvex: " << Printable(Shown(file.path), 200);
+                if (fault->line > 0)
+                    err << ':' << fault->line;
+                err << ": " << Printable(Message(*fault, Language::English), 300) << "; the file is not used\n";
+            }
+        Berichtdefinities::Install(TakeDefinitions(loaded));
+        installed_ = true;
+        return ExitCode::Ok;
+    }
+
+private:
+    bool installed_ = false;
+};
+
 ExitCode PrintCatalogue(const Options& options, std::ostream& out, std::ostream& err) {
+    InstalledLayouts userLayouts;
+    if (options.layoutsGiven)
+        if (const ExitCode code = userLayouts.Install(options.layouts, err); code != ExitCode::Ok)
+            return code;
     const Posities posities = options.posities == "vektis" ? Posities::Vektis : Posities::Offset;
     const auto& standaarden = Berichtdefinities::Standaarden();
     if (!options.klasseGiven) {
@@ -169,19 +223,26 @@ ExitCode PrintCatalogue(const Options& options, std::ostream& out, std::ostream&
             PrintDefinition(*bericht, posities, out);
             return Finish(out, err);
         }
-    return UnknownClass(options.klasse, err);
+    return UnknownClass(options.klasse, options.layoutsGiven, err);
 }
 
 }  // namespace
 
 Subcommand AddCatalogue(CLI::App& korvex) {
     auto options = std::make_shared<Options>();
-    CLI::App* command = korvex.add_subcommand("catalogue", "List the fields of the built-in definitions");
+    CLI::App* command = korvex.add_subcommand("catalogue", "List the fields of the definitions");
+    // The folder of --layouts may begin with '/' on Windows too: it is no /option there.
+    command->allow_windows_style_options(false);
     command->footer(
         "One tab-separated row per field, after a header row that names the columns:\n"
         "class, codes (comma-separated), record (the record kind), record name, field,\n"
         "length, start, end, pattern, mandatory. Texts are UTF-8, kept as stored,\n"
-        "trailing blanks included.");
+        "trailing blanks included.\n"
+        "\n"
+        "With --layouts DIR, the layout files of DIR join the built-in definitions: one\n"
+        "for a built-in class replaces it in its place, the others follow the built-in\n"
+        "ones. A file that is not used is named on standard error with its first fault;\n"
+        "the listing goes on without it.");
     command->add_option("CLASS", options->klasse,
                         "Only this definition: standard, V, version and subversion, e.g. ZH308V0900")
         ->each([options](const std::string&) { options->klasseGiven = true; });
@@ -192,6 +253,10 @@ Subcommand AddCatalogue(CLI::App& korvex) {
                      "The header row names the one used.")
         ->check(CLI::IsMember({"offset", "vektis"}))
         ->capture_default_str();
+    command
+        ->add_option("--layouts", options->layouts,
+                     "A folder of layout files (*.layout, see docs/LAYOUTS.md) to use as well")
+        ->each([options](const std::string&) { options->layoutsGiven = true; });
     return {command, [options](std::ostream& out, std::ostream& err) { return PrintCatalogue(*options, out, err); }};
 }
 

@@ -16,8 +16,10 @@ namespace korvex::cli {
 namespace {
 
 // The subcommands, in the order the help lists them.
-constexpr std::array<AddSubcommand, 1> subcommandTable{
+constexpr std::array<AddSubcommand, 3> subcommandTable{
     &AddCatalogue,
+    &AddImport,
+    &AddLayout,
 };
 
 constexpr std::string_view description =
@@ -113,7 +115,9 @@ ExitCode Run(std::span<const std::string_view> args, std::ostream& out, std::ost
     korvex.require_subcommand(1);
     korvex.footer(
         "Run 'korvex help COMMAND' or 'korvex COMMAND --help' for the help of one command.\n"
-        "Exit status: 0 done, 2 bad usage, 3 no such definition, 4 the output could not be written.");
+        "Exit status: 0 done, 1 the input has faults (each named on standard error),\n"
+        "2 bad usage or an input that cannot be read, 3 no such definition,\n"
+        "4 the output could not be written.");
 
     std::vector<Subcommand> subcommands;
     for (const AddSubcommand add : subcommandTable)

@@ -5,9 +5,11 @@ namespace korvex::cli {
 
 enum class ExitCode : int {
     Ok = 0,
+    Faults = 1,             // the input was read and has faults, each named on stderr
     Usage = 2,              // bad command line; usage on stderr
-    UnknownDefinition = 3,  // no built-in definition has that class name
-    OutputFailed = 4,       // stdout could not be written: never report a short listing as success
+    Unreadable = 2,         // an input file or folder cannot be read: as bad usage, nothing was done
+    UnknownDefinition = 3,  // no definition has that class name
+    OutputFailed = 4,       // the output could not be written: never report a short listing as success
 };
 
 }  // namespace korvex::cli

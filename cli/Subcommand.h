@@ -23,6 +23,10 @@ using AddSubcommand = Subcommand (*)(CLI::App& korvex);
 
 // `korvex catalogue`, in Catalogue.cpp.
 [[nodiscard]] Subcommand AddCatalogue(CLI::App& korvex);
+// `korvex import`, in Import.cpp.
+[[nodiscard]] Subcommand AddImport(CLI::App& korvex);
+// `korvex layout check`, in Layout.cpp.
+[[nodiscard]] Subcommand AddLayout(CLI::App& korvex);
 
 // Flushes out; a failed write is reported on err, never a short listing as success.
 [[nodiscard]] ExitCode Finish(std::ostream& out, std::ostream& err);

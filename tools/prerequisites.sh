@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Installs what the build (and, with "test", the test run) needs, when missing:
-# Debian packages, and the Scintilla DLL that the Windows tests drive, built
-# from the distribution's source package and cached in the build folder.
+# Debian packages; the sources of the libraries that korvex.exe reads sheets
+# with, from the distribution's source packages (the Windows build compiles
+# them); and the Scintilla DLL that the Windows tests drive, built from the
+# distribution's source package. Both are cached in the build folder.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 what=${1:-build}
 
-build_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libcli11-dev python3)
-test_packages=(googletest libbenchmark-dev nlohmann-json3-dev wine wine64 xvfb xauth dpkg-dev)
+# The native korvex reads sheets with Debian's minizip, pugixml, libcsv and zlib;
+# korvex.exe with the same libraries built from their source packages (dpkg-dev
+# unpacks them) and Debian's zlib for MinGW-w64.
+build_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libcli11-dev python3
+                libminizip-dev libpugixml-dev libcsv-dev zlib1g-dev libz-mingw-w64-dev dpkg-dev)
+test_packages=(googletest libbenchmark-dev nlohmann-json3-dev wine wine64 xvfb xauth)
 
 missing=()
 wanted=("${build_packages[@]}")
@@ -27,6 +33,38 @@ else
     echo "Prerequisites ($what): all installed"
 fi
 
+# Source packages come from the same mirror, suites and components as the
+# machine's binary packages.
+enable_source_packages() {
+    apt-get source --print-uris scite >/dev/null 2>&1 && return 0
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed -e 's/^Types:.*$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+            > /etc/apt/sources.list.d/korvex-deb-src.sources
+    elif [ -f /etc/apt/sources.list ]; then
+        sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list > /etc/apt/sources.list.d/korvex-deb-src.list
+    fi
+    apt-get update -qq >>"$log" 2>&1
+}
+
+# --- Sources of the sheet-reading libraries, for korvex.exe ---
+# Unpacked (with Debian's patches) once into build/deps/PACKAGE; the Windows
+# build compiles the files it needs from there (cmake/ImportLibraries.cmake).
+deps_dir="$root/build/deps"
+for package in minizip pugixml libcsv; do
+    [ -f "$deps_dir/$package/.korvex-unpacked" ] && continue
+    enable_source_packages
+    work="$deps_dir/.fetch-$package"
+    rm -rf "$work" "${deps_dir:?}/$package"
+    mkdir -p "$work"
+    (cd "$work" && apt-get source -qq "$package" >>"$log" 2>&1) ||
+        { tail -n 20 "$log" >&2; echo "Failed: fetching the source package $package; full log: build/logs/prerequisites.log" >&2; exit 1; }
+    unpacked=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    [ -n "$unpacked" ] || { echo "prerequisites: the source package $package did not unpack" >&2; exit 1; }
+    mv "$unpacked" "$deps_dir/$package"
+    basename "$(find "$work" -maxdepth 1 -name '*.dsc' | head -n 1)" > "$deps_dir/$package/.korvex-unpacked"
+    rm -rf "$work"
+done
+
 [ "$what" = test ] || exit 0
 
 # --- Scintilla.dll and Lexilla.dll for the test host ---
@@ -38,18 +76,7 @@ lex_dir="$root/build/lexilla"
 lex_dll="$lex_dir/Lexilla.dll"
 [ -f "$sci_dll" ] && [ -f "$lex_dll" ] && exit 0
 
-# Source packages come from the same mirror, suites and components as the
-# machine's binary packages.
-src_list=/etc/apt/sources.list.d/korvex-deb-src.sources
-if ! apt-get source --print-uris scite >/dev/null 2>&1; then
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        sed -e 's/^Types:.*$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$src_list"
-    elif [ -f /etc/apt/sources.list ]; then
-        sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list > /etc/apt/sources.list.d/korvex-deb-src.list
-    fi
-    apt-get update -qq >>"$log" 2>&1
-fi
-
+enable_source_packages
 work="$root/build/scite-src"
 rm -rf "$work"
 mkdir -p "$work" "$sci_dir" "$lex_dir"

@@ -1,5 +1,7 @@
 // The korvex tool's command line, driven without a process.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -196,6 +198,30 @@ TEST(CliEcho, PrintableEscapesAndCutsByCharacter) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Printable(c.text), c.shown);
+}
+
+// The user's layouts are the registry's for one command only: in a process that runs
+// more (this test's), the next command sees the built-in definitions alone.
+TEST(CliCatalogue, ListsUserLayoutsForThatCommandOnly) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "korvex-cli-test-layouts";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ifstream in(fs::path(KORVEX_SOURCE_DIR) / "catalogue" / "layouts" / "GZ340V0100.layout", std::ios::binary);
+    std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = layout.find("Reserve");
+    ASSERT_NE(at, std::string::npos);
+    layout.replace(at, 7, "Eigen veld");
+    std::ofstream(folder / "GZ340V0100.layout", std::ios::binary) << layout;
+
+    const std::string folderArg = folder.string();
+    const Result user = RunTool({"catalogue", "--layouts", folderArg, "GZ340V0100"});
+    EXPECT_EQ(user.code, ExitCode::Ok) << user.err;
+    EXPECT_NE(user.out.find("\tEigen veld\t"), std::string::npos) << user.out;
+    const Result builtIn = RunTool({"catalogue", "GZ340V0100"});
+    EXPECT_EQ(builtIn.out.find("\tEigen veld\t"), std::string::npos) << builtIn.out;
+    EXPECT_EQ(Lines(builtIn.out).size(), Lines(user.out).size());
+    fs::remove_all(folder);
 }
 
 TEST(CliCatalogue, ReportsAFailedWrite) {

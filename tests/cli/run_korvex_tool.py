@@ -3,23 +3,33 @@
 standard output and its standard error, one table of cases for both builds.
 
     run_korvex_tool.py --version V --expected DIR [--emulator WORD]... TOOL
+    run_korvex_tool.py --real-sheets DIR [--emulator WORD]... TOOL
 
 With an emulator (Wine, for korvex.exe) the tool writes Windows line ends: its
 output must then have CR LF on every line, and is compared after turning them
-into LF. Natively it must have LF only.
+into LF. Natively it must have LF only. The files it writes have LF only.
+
+With --real-sheets, it imports Vektis' own sheets from DIR and compares what
+the tool then lists with the built-in definitions; where DIR is absent it says
+so and exits 77 (skipped).
 """
 import argparse
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "import"))
+import make_fixtures  # noqa: E402
 
 HOSTILE = "ZH308V09\x1b[2J\x07" + "y" * 3000
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--version", required=True)
-    parser.add_argument("--expected", required=True, type=Path)
+    parser.add_argument("--version")
+    parser.add_argument("--expected", type=Path)
+    parser.add_argument("--real-sheets", type=Path)
     parser.add_argument("--emulator", action="append", default=[], help="a word of the emulator's command")
     parser.add_argument("tool")
     options = parser.parse_args()
@@ -38,7 +48,7 @@ def main():
             texts.append(data.replace(b"\r\n", b"\n").decode("utf-8"))
         return done.returncode, texts[0], texts[1]
 
-    def expect(args, code, out=None, out_has=(), err_has=()):
+    def expect(args, code, out=None, out_has=(), err_has=(), err_ok=False):
         got_code, got_out, got_err = run(args)
         label = " ".join(repr(a) if len(a) < 40 else repr(a[:40]) + "..." for a in args) or "(no arguments)"
         if got_code != code:
@@ -51,7 +61,7 @@ def main():
         for text in err_has:
             if text not in got_err:
                 failures.append(f"{label}: stderr lacks {text!r}: {got_err[:300]!r}")
-        if code == 0 and got_err:
+        if code == 0 and got_err and not err_ok:
             failures.append(f"{label}: success with stderr {got_err[:300]!r}")
         if code != 0 and got_out:
             failures.append(f"{label}: failure with stdout {got_out[:300]!r}")
@@ -60,8 +70,12 @@ def main():
                 failures.append(f"{label}: stderr line unbounded or with control characters: {line[:80]!r}")
         return got_out
 
+    if options.real_sheets:
+        real_sheets(options.real_sheets, expect)
+        return report(failures, options, windows)
+
     usage = "Usage: korvex [OPTIONS] SUBCOMMAND"
-    help_text = expect(["--help"], 0, out_has=[usage, "catalogue", "help"])
+    help_text = expect(["--help"], 0, out_has=[usage, "catalogue", "import", "layout", "help"])
     expect(["help"], 0, out=help_text)
     catalogue_help = expect(["help", "catalogue"], 0, out_has=["Usage: korvex catalogue [OPTIONS] [CLASS]", "--positions"])
     expect(["catalogue", "--help"], 0, out=catalogue_help)
@@ -84,11 +98,88 @@ def main():
     expect(["catalogue", HOSTILE], 3, err_has=["\\x1B[2J\\x07yyy", "..."])
     expect(["catalogue", "ZH308V0702", HOSTILE], 2, err_has=["\\x1B[2J\\x07yyy", "..."])
 
+    with tempfile.TemporaryDirectory() as temporary:
+        import_cases(Path(temporary), expect, failures)
+
+    return report(failures, options, windows)
+
+
+def report(failures, options, windows):
     for failure in failures:
         print(failure)
     print(f"korvex tool ({'under ' + options.emulator[0] if windows else 'native'}): "
           f"{'no' if not failures else len(failures)} failure(s)")
     return 1 if failures else 0
+
+
+def import_cases(temporary, expect, failures):
+    """korvex import, layout check and catalogue --layouts, on sheets made by make_fixtures."""
+    sheets = temporary / "sheets"
+    make_fixtures.main(sheets)
+    out = temporary / "layouts"
+    out.mkdir()
+
+    expect(["help", "import"], 0, out_has=["Usage: korvex import [OPTIONS] SHEET", "--output"])
+    expect(["help", "layout", "check"], 0, out_has=["Usage: korvex layout check [OPTIONS] FILE..."])
+
+    layout = expect(["import", str(sheets / "small.xlsx")], 0,
+                    out_has=["standaard  ZZ901\nversie     02\nsubversie  03\ncodes      901 902\n",
+                             "\nrecord 03 Debiteurrecord\nbron       small.xlsx, sheet 'Records', rows 16 to 18\n"])
+    expect(["import", str(sheets / "small.xlsx"), "-o", str(out)], 0, out_has=["ZZ901V0203.layout: ZZ901V0203, 4 records"])
+    written = (out / "ZZ901V0203.layout").read_bytes()
+    if written.replace(b"\r\n", b"\n") != layout.encode("utf-8") or b"\r" in written:
+        failures.append("import -o DIR: the file differs from standard output, or has a CR")
+    expect(["layout", "check", str(out / "ZZ901V0203.layout")], 0, out="")
+    expect(["catalogue", "--layouts", str(out), "ZZ901V0203"], 0,
+           out_has=["ZZ901V0203\t901,902\t03\tDebiteurrecord\tNaam Debiteur\t25\t2\t27\t\tM\n"])
+
+    # Faults of the sheet: named on standard error with their place, nothing written.
+    kept = out / "kept.layout"
+    kept.write_bytes(b"as it was")
+    expect(["import", str(sheets / "gap.xlsx"), "-o", str(kept)], 1,
+           err_has=["gap.xlsx: sheet 'Records', row 14: field 'Cliëntnummer' starts at 12, but the previous field "
+                    "'Burgerservicenummer (bsn) Verzekerde' (row 13) ends at 9: positions 10 to 11 are in no field"])
+    if kept.read_bytes() != b"as it was":
+        failures.append("import -o FILE of a sheet with a fault changed the file")
+    expect(["import", str(sheets / "truncated.xlsx")], 1, err_has=["truncated.xlsx: ", "damaged or incomplete"])
+    expect(["import", str(sheets / "notes.txt")], 1, err_has=["notes.txt: this is not a record-layout sheet"])
+    expect(["import", str(sheets / "old.xls")], 1, err_has=["save it as an Excel workbook (.xlsx)"])
+    expect(["import", str(sheets / "absent.xlsx")], 2, err_has=["absent.xlsx: there is no such file"])
+    expect(["import"], 2, err_has=["SHEET is required", "Usage: korvex import"])
+    expect(["import", str(sheets / "small.xlsx"), "-o", str(out / "no" / "such" / "x.layout")], 4,
+           err_has=["cannot write"])
+    if list(out.glob("*.tmp")) or (out / "no").exists():
+        failures.append("import -o into a missing folder left something behind")
+
+    broken = out / "broken.layout"
+    broken.write_text("standaard  ZZ\nversie     1\n", encoding="utf-8")
+    expect(["layout", "check", str(broken), str(out / "ZZ901V0203.layout")], 1,
+           err_has=[f"{broken}:1: standard 'ZZ' is not two or three capital letters followed by three digits\n",
+                    f"{broken}:2: versie '1' is not two digits\n", f"{broken}: the head has no 'subversie'"])
+    expect(["layout", "check", str(out / "absent.layout")], 2, err_has=["absent.layout: there is no such file"])
+    large = temporary / "large.layout"
+    large.write_bytes(b"#" * (5 * 1024 * 1024))
+    expect(["layout", "check", str(large)], 1, err_has=["large.layout: the file is 5242880 bytes; at most 4194304"])
+    expect(["layout"], 2, err_has=["Usage: korvex layout"])
+    expect(["catalogue", "--layouts", str(out), "ZZ901V0203"], 0, err_ok=True,
+           out_has=["ZZ901V0203\t901,902\t01\tVoorlooprecord\tKenmerk Record\t"],
+           err_has=["broken.layout:1: standard 'ZZ' is not two or three capital letters followed by three digits; "
+                    "the file is not used"])
+    expect(["catalogue", "--layouts", str(out / "absent")], 2, err_has=["no folder named"])
+
+
+def real_sheets(folder, expect):
+    """Vektis' sheets imported, listed beside the built-in definitions of the same class."""
+    if not folder.is_dir():
+        print(f"skipped: Vektis' sheets are not there: {folder} is absent (they lie beside the repository)")
+        sys.exit(77)
+    with tempfile.TemporaryDirectory() as temporary:
+        for sheet, klasse in (("AW319v1.4_BERu7.xlsx", "AW319V0104"), ("GZ311v2.0_export_181_02.txt", "GZ311V0200"),
+                              ("GZ321v1.0_export_195_01.txt", "GZ321V0100")):
+            expect(["import", str(folder / sheet), "-o", temporary], 0, out_has=[f"{klasse}.layout"])
+            built_in = expect(["catalogue", klasse], 0)
+            expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
+    expect(["import", str(folder / "ZH308v9.0_BERu2.xls")], 1, err_has=["Excel 97-2003 workbook (.xls)"])
 
 
 if __name__ == "__main__":

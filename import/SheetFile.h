@@ -1,0 +1,40 @@
+// Reads a sheet file, whatever its format, into tables of text.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/ImportFault.h"
+#include "import/Sheet.h"
+
+namespace korvex {
+
+// A sheet file larger than this is not read; so is a workbook part that unpacks larger.
+inline constexpr std::size_t ImportMaxFileBytes = 64u * 1024u * 1024u;
+
+enum class SheetFormat { Xlsx, Export };
+
+struct SheetFile {
+    SheetFormat format = SheetFormat::Export;
+    std::vector<SheetTable> tables;  // the worksheets in workbook order; an export's one table
+    std::optional<ImportFault> fault;  // set when the file gave no tables
+};
+
+// Tells the format by the bytes, not by the name: a ZIP archive is read as an .xlsx
+// workbook, an Excel 97-2003 file is refused with the advice to save it as .xlsx, and
+// anything else is read as a tab-separated export (UTF-8, UTF-16 with its byte-order
+// mark, or else Windows-1252, as Vektis' exports are).
+[[nodiscard]] SheetFile ReadSheetBytes(std::string_view bytes);
+
+// The same for a file; Unreadable when it cannot be read, TooLarge beyond ImportMaxFileBytes.
+[[nodiscard]] SheetFile ReadSheetFile(const std::filesystem::path& path);
+
+// The two readers, for the formats ReadSheetBytes tells apart.
+[[nodiscard]] SheetFile ReadXlsx(std::string_view bytes);
+[[nodiscard]] SheetFile ReadExport(std::string_view bytes);
+
+}  // namespace korvex

@@ -1,0 +1,133 @@
+// Sheet files to tables: the .xlsx workbook and the tab-separated export as their
+// writers make them, and the files that are neither. The workbooks are written by
+// make_fixtures.py into KORVEX_IMPORT_FIXTURES.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "import/SheetImport.h"
+#include "layouts/LayoutWriter.h"
+
+namespace korvex {
+namespace {
+
+const std::filesystem::path fixtures = KORVEX_IMPORT_FIXTURES;
+
+std::string Cell(const SheetTable& table, std::int32_t row, std::size_t column) {
+    for (const SheetRow& r : table.rows)
+        if (r.number == row)
+            return column < r.cells.size() ? r.cells[column] : std::string();
+    return "(no row " + std::to_string(row) + ")";
+}
+
+// The layout without its `bron` lines, which name the file and its rows.
+std::string WithoutSources(const std::string& layout) {
+    std::istringstream in(layout);
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (!line.starts_with("bron"))
+            kept += line + '\n';
+    return kept;
+}
+
+TEST(ImportXlsx, ReadsTheCellsAsWorkbooksStoreThem) {
+    const SheetFile file = ReadSheetFile(fixtures / "small.xlsx");
+    ASSERT_FALSE(file.fault) << Describe(*file.fault);
+    ASSERT_EQ(file.tables.size(), 2u);
+    EXPECT_EQ(file.tables[0].name, "Titel");
+    const SheetTable& records = file.tables[1];
+    EXPECT_EQ(records.name, "Records");
+    EXPECT_EQ(Cell(records, 5, 12), "Reguliere expressie");  // a shared string, column M
+    EXPECT_EQ(Cell(records, 6, 1), "VOORLOOPRECORD");        // an inline string
+    EXPECT_EQ(Cell(records, 6, 5), "2");                     // a number
+    EXPECT_EQ(Cell(records, 13, 3), "BURGERSERVICENUMMER (BSN) VERZEKERDE");
+    EXPECT_EQ(Cell(records, 14, 3), "CLIËNTNUMMER");       // rich-text runs, without the phonetic one
+    EXPECT_EQ(Cell(records, 17, 3), "NAAM\nDEBITEUR");      // _x000A_
+    EXPECT_EQ(Cell(records, 16, 2), "3");                   // the record code as a number
+}
+
+TEST(ImportXlsx, WorkbookAndExportOfOneSheetGiveOneLayout) {
+    const ImportResult workbook = ImportSheet(fixtures / "small.xlsx");
+    ASSERT_TRUE(workbook.bericht) << Describe(workbook.faults.front());
+    const ImportResult exported = ImportSheet(fixtures / "ZZ901v2.3_export_901_02.txt");
+    ASSERT_TRUE(exported.bericht) << Describe(exported.faults.front());
+
+    const std::string layout = WriteLayout(*workbook.bericht);
+    EXPECT_EQ(WithoutSources(WriteLayout(*exported.bericht)), WithoutSources(layout));
+    EXPECT_EQ(workbook.bericht->Klasse(), "ZZ901V0203");
+    EXPECT_NE(layout.find("codes      901 902\n"), std::string::npos) << layout;
+    EXPECT_NE(layout.find("record 03 Debiteurrecord\nbron       small.xlsx, sheet 'Records', rows 16 to 18\n"),
+              std::string::npos)
+        << layout;
+    EXPECT_NE(layout.find("  AN    -         C          Cliëntnummer\n"), std::string::npos) << layout;
+    EXPECT_NE(layout.find("  AN    -         M          Naam Debiteur\n"), std::string::npos) << layout;
+}
+
+TEST(ImportExport, DecodesTheEncodingsWindowsProgramsWrite) {
+    const std::string header = "Recordcode\tNaam gegevenselement\tLengte\r\n";
+    const struct {
+        std::string_view label;
+        std::string bytes;
+    } cases[] = {
+        {"Windows-1252", header + "01\tCLI\xCBNT \x80\r\n"},
+        {"UTF-8", header + "01\tCLI\xC3\x8BNT \xE2\x82\xAC\r\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + header + "01\tCLI\xC3\x8BNT \xE2\x82\xAC\r\n"},
+        {"UTF-16", [&] {
+             std::string utf16 = "\xFF\xFE";
+             for (const char16_t c : u"Recordcode\tNaam gegevenselement\tLengte\r\n01\tCLI\u00CBNT \u20AC\r\n")
+                 if (c != 0)
+                     utf16 += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+             return utf16;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const SheetFile file = ReadSheetBytes(c.bytes);
+        ASSERT_FALSE(file.fault);
+        ASSERT_EQ(file.tables.size(), 1u);
+        EXPECT_EQ(Cell(file.tables[0], 1, 0), "Recordcode");
+        EXPECT_EQ(Cell(file.tables[0], 2, 1), "CLI\xC3\x8BNT \xE2\x82\xAC");
+    }
+    // A quoted cell keeps its tab, its line end and its quote, and ends no row.
+    const SheetFile file = ReadSheetFile(fixtures / "ZZ901v2.3_export_901_02.txt");
+    ASSERT_FALSE(file.fault);
+    EXPECT_EQ(Cell(file.tables[0], 6, 10), "Datum van de factuur;\tnooit \"00000000\"\nin de toekomst.");
+    EXPECT_EQ(Cell(file.tables[0], 7, 3), "RESERVE");
+}
+
+TEST(ImportFiles, RefusesWhatIsNoSheetWithTheReason) {
+    const struct {
+        std::string_view file;
+        ImportFaultKind kind;
+        std::string_view message;
+    } cases[] = {
+        {"truncated.xlsx", ImportFaultKind::Damaged, "its contents cannot be read: it is damaged or incomplete"},
+        {"bad-xml.xlsx", ImportFaultKind::Damaged, "xl/worksheets/sheet2.xml is not well-formed XML"},
+        {"bad-index.xlsx", ImportFaultKind::Damaged, "refers to a shared string it does not have, in row 7"},
+        {"bomb.xlsx", ImportFaultKind::TooLarge, "xl/worksheets/sheet2.xml unpacks to more than 64 MiB"},
+        {"spreadsheet.ods", ImportFaultKind::NotAWorkbook, "holds no Excel workbook"},
+        {"old.xls", ImportFaultKind::OldExcel, "save it as an Excel workbook (.xlsx) and import that"},
+        {"notes.txt", ImportFaultKind::NotASheet, "neither an .xlsx workbook nor a tab-separated export"},
+        {"gap.xlsx", ImportFaultKind::Gap, "positions 10 to 11 are in no field"},
+        {"absent.xlsx", ImportFaultKind::Unreadable, "there is no such file"},
+        {".", ImportFaultKind::Unreadable, "this is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ImportResult result = ImportSheet(fixtures / c.file);
+        EXPECT_FALSE(result.bericht);
+        ASSERT_EQ(result.faults.size(), 1u);
+        EXPECT_EQ(result.faults[0].kind, c.kind);
+        EXPECT_NE(result.faults[0].message.find(c.message), std::string::npos) << Describe(result.faults[0]);
+    }
+    const SheetFile binary = ReadSheetBytes(std::string("Recordcode\0\x01\x02", 13));
+    ASSERT_TRUE(binary.fault);
+    EXPECT_EQ(binary.fault->kind, ImportFaultKind::NotASheet);
+}
+
+}  // namespace
+}  // namespace korvex

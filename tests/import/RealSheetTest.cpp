@@ -1,0 +1,94 @@
+// Vektis' own sheets, read where they lie beside the repository (never copied into it),
+// against the built-in definitions transcribed from the same sources.
+//
+// How they compare: the class and the message codes as they are; every record of the
+// built-in definition must be in the import, with its name and, field for field, the
+// name, start, length, end, pattern and mandatory letter. The built-in definitions give
+// no types, so types are not compared. A sheet may describe records the built-in
+// definition leaves out (a debtor record 03, say: the definition's record set decides
+// what it carries); each case names those it expects, and any other is a failure.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "catalogue/Berichtdefinities.h"
+#include "import/SheetImport.h"
+
+namespace korvex {
+namespace {
+
+const std::filesystem::path sources = KORVEX_VEKTIS_SOURCES;
+
+const Bericht* BuiltIn(std::string_view klasse) {
+    for (const Bericht* bericht : Berichtdefinities::Standaarden())
+        if (bericht->Klasse() == klasse)
+            return bericht;
+    return nullptr;
+}
+
+class RealSheet : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::is_directory(sources))
+            GTEST_SKIP() << "Vektis' sheets are not there: " KORVEX_VEKTIS_SOURCES
+                            " is absent (they lie beside the repository, never in it)";
+    }
+};
+
+TEST_F(RealSheet, ImportsEqualTheBuiltInDefinitions) {
+    const struct {
+        std::string_view file, klasse;
+        std::vector<std::string_view> extraRecords;
+    } cases[] = {
+        {"AW319v1.4_BERu7.xlsx", "AW319V0104", {}},
+        {"GZ311v2.0_export_181_02.txt", "GZ311V0200", {}},
+        {"GZ321v1.0_export_195_01.txt", "GZ321V0100", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ImportResult result = ImportSheet(sources / c.file);
+        ASSERT_TRUE(result.bericht) << Describe(result.faults.front());
+        const Bericht& imported = *result.bericht;
+        const Bericht* builtIn = BuiltIn(c.klasse);
+        ASSERT_NE(builtIn, nullptr);
+        EXPECT_EQ(imported.Klasse(), c.klasse);
+        EXPECT_EQ(imported.Codes, builtIn->Codes);
+
+        for (const Regel& expected : builtIn->Regels) {
+            SCOPED_TRACE("record " + std::string(expected.Kenmerk));
+            const Regel* regel = imported.FindRegel(expected.Kenmerk);
+            ASSERT_NE(regel, nullptr) << "the import lacks the record";
+            EXPECT_EQ(regel->Naam, expected.Naam);
+            ASSERT_EQ(regel->Velden.size(), expected.Velden.size());
+            for (std::size_t i = 0; i < expected.Velden.size(); ++i) {
+                const Veld& want = expected.Velden[i];
+                const Veld& got = regel->Velden[i];
+                SCOPED_TRACE(std::string(want.Naam));
+                EXPECT_EQ(got.Naam, want.Naam);
+                EXPECT_EQ(got.Start, want.Start);
+                EXPECT_EQ(got.Lengte, want.Lengte);
+                EXPECT_EQ(got.Eind, want.Eind);
+                EXPECT_EQ(got.Patroon, want.Patroon);
+                EXPECT_EQ(got.Verplicht, want.Verplicht);
+            }
+        }
+        std::vector<std::string_view> extra;
+        for (const Regel& regel : imported.Regels)
+            if (builtIn->FindRegel(regel.Kenmerk) == nullptr)
+                extra.push_back(regel.Kenmerk);
+        EXPECT_EQ(extra, c.extraRecords);
+    }
+}
+
+TEST_F(RealSheet, AnOldExcelWorkbookIsToBeSavedAsXlsx) {
+    const ImportResult result = ImportSheet(sources / "ZH308v9.0_BERu2.xls");
+    EXPECT_FALSE(result.bericht);
+    ASSERT_EQ(result.faults.size(), 1u);
+    EXPECT_EQ(result.faults[0].kind, ImportFaultKind::OldExcel);
+}
+
+}  // namespace
+}  // namespace korvex
