@@ -138,7 +138,6 @@ int main(int argc, char** argv) {
                             {"Korvex on", true, true, false, false},
                             {"Korvex on, alternate styling", true, true, true, false},
                             {"Korvex on, checks on", true, true, false, true}};
-    std::fprintf(stderr, "experiment\n");
 
     std::printf("Time of a caret move until painted, %d moves each (ms): the median, then the fastest\n\n",
                 count);
