@@ -56,32 +56,9 @@ const std::string& Document(int megabytes) {
     static std::map<int, std::string> made;
     if (auto found = made.find(megabytes); found != made.end())
         return found->second;
-    korvex::checks::fixtures::Gz321Document doc;
-    const std::vector<std::string> block(doc.lines.begin() + 1, doc.lines.end() - 1);
-    std::size_t blockBytes = 0;
-    for (const std::string& line : block)
-        blockBytes += line.size() + 1;
-    const long blocks = static_cast<long>(static_cast<std::size_t>(megabytes) * 1000000 / blockBytes);
-
-    const std::size_t trailer = doc.lines.size() - 1;
-    const auto multiply = [&](std::string_view veld) {
-        const auto& field = doc.Field("99", veld);
-        const std::string text = doc.lines[trailer].substr(static_cast<std::size_t>(field.Start),
-                                                           static_cast<std::size_t>(field.Lengte));
-        doc.Set(trailer, veld, doc.Digits(std::stol(text) * blocks, text.size()));
-    };
-    for (const std::string_view veld : {"Aantal Verzekerdenrecords", "Aantal Prestatierecords", "Aantal Tariefrecords",
-                                        "Aantal Tijdsbestedingrecords", "Aantal Commentaarrecords",
-                                        "Totaal Aantal Detailrecords", "Totaal Declaratiebedrag"})
-        multiply(veld);
-
-    std::string text;
-    text.reserve(static_cast<std::size_t>(blocks) * blockBytes + 1000);
-    (text += doc.lines.front()) += '\n';
-    for (long i = 0; i < blocks; ++i)
-        for (const std::string& line : block)
-            (text += line) += '\n';
-    (text += doc.lines.back()) += '\n';
+    const korvex::checks::fixtures::Gz321Document doc;
+    const long blocks = static_cast<long>(static_cast<std::size_t>(megabytes) * 1000000 / doc.DetailBytes());
+    std::string text = doc.Repeated(blocks);
     return made.emplace(megabytes, std::move(text)).first->second;
 }
 
