@@ -7,8 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 what=${1:-build}
 
-build_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libcli11-dev python3)
-test_packages=(googletest libbenchmark-dev nlohmann-json3-dev wine wine64 xvfb xauth dpkg-dev)
+build_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libcli11-dev nlohmann-json3-dev python3)
+test_packages=(googletest libbenchmark-dev wine wine64 xvfb xauth dpkg-dev)
 
 missing=()
 wanted=("${build_packages[@]}")
