@@ -1,6 +1,7 @@
 // `korvex check [--lang en|nl] [--format text|json] [--max-per-rule N] [--layouts DIR] FILE...`.
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,7 +97,7 @@ private:
     std::int64_t column = 0;
 };
 
-Checked CheckFile(std::string_view argument, const Options& options, bool userLayouts) {
+Checked CheckReadable(std::string_view argument, const Options& options, bool userLayouts) {
     Checked result;
     DocumentInput input(argument);
     result.name = input.Shown();
@@ -133,6 +134,19 @@ Checked CheckFile(std::string_view argument, const Options& options, bool userLa
     if (const auto reason = nul.Reason())
         result.error = *reason;
     return result;
+}
+
+// A file whose check fails (out of memory for a cap set too high, say) is named
+// as one that could not be checked; the others are still checked.
+Checked CheckFile(std::string_view argument, const Options& options, bool userLayouts) {
+    try {
+        return CheckReadable(argument, options, userLayouts);
+    } catch (const std::exception& e) {
+        Checked failed;
+        failed.name = DocumentInput::ShownName(argument);
+        failed.error = "it cannot be checked: " + Printable(e.what(), 300);
+        return failed;
+    }
 }
 
 std::string Plural(std::int64_t count, std::string_view one, std::string_view many) {

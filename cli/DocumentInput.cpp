@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -29,11 +30,14 @@ std::string ErrorText(int error) {
 
 }  // namespace
 
-DocumentInput::DocumentInput(std::string_view argument) {
+std::string DocumentInput::ShownName(std::string_view argument) {
+    return argument == StandardInput ? std::string("<stdin>") : Printable(argument, shownCharacters);
+}
+
+DocumentInput::DocumentInput(std::string_view argument) : shown(ShownName(argument)) {
     namespace fs = std::filesystem;
     if (argument == StandardInput) {
         standardInput = true;
-        shown = "<stdin>";
 #if defined(_WIN32)
         _setmode(_fileno(stdin), _O_BINARY);
 #endif
@@ -41,34 +45,39 @@ DocumentInput::DocumentInput(std::string_view argument) {
         buffer.resize(SliceBytes);
         return;
     }
-    shown = Printable(argument, shownCharacters);
     if (argument.empty()) {
         reason = "an empty file name";
         return;
     }
-    std::error_code error;
-    const fs::path path{std::string(argument)};
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) {
-        reason = "there is no such file";
-        return;
-    }
-    if (status.type() == fs::file_type::directory) {
-        reason = "this is a folder, not a file";
-        return;
-    }
-    errno = 0;
+    try {
+        std::error_code error;
+        const fs::path path{std::string(argument)};
+        const fs::file_status status = fs::status(path, error);
+        if (status.type() == fs::file_type::not_found) {
+            reason = "there is no such file";
+            return;
+        }
+        if (status.type() == fs::file_type::directory) {
+            reason = "this is a folder, not a file";
+            return;
+        }
+        errno = 0;
 #if defined(_WIN32)
-    file = _wfopen(path.c_str(), L"rb");
+        file = _wfopen(path.c_str(), L"rb");
 #else
-    file = std::fopen(path.c_str(), "rb");
+        file = std::fopen(path.c_str(), "rb");
 #endif
-    if (file == nullptr) {
-        reason = "the file cannot be opened";
-        if (errno != 0)
-            reason += ": " + ErrorText(errno);
-        else if (error)
-            reason += ": " + error.message();
+        if (file == nullptr) {
+            reason = "the file cannot be opened";
+            if (errno != 0)
+                reason += ": " + ErrorText(errno);
+            else if (error)
+                reason += ": " + error.message();
+            return;
+        }
+    } catch (const std::exception& e) {
+        // A name that makes no path where the system's code page cannot hold it.
+        reason = "the name cannot be used as a path: " + Printable(e.what(), 200);
         return;
     }
     opened = true;

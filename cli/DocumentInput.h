@@ -42,6 +42,7 @@ public:
     // The name to show in messages: the argument, or "<stdin>" for "-", with
     // control characters escaped (see Printable).
     [[nodiscard]] const std::string& Shown() const noexcept { return shown; }
+    [[nodiscard]] static std::string ShownName(std::string_view argument);
     [[nodiscard]] bool IsStandardInput() const noexcept { return standardInput; }
     [[nodiscard]] std::int64_t BytesRead() const noexcept { return bytesRead; }
 

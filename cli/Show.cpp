@@ -1,6 +1,7 @@
 // `korvex show [--line N] [--layouts DIR] FILE`.
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -159,7 +160,15 @@ Subcommand AddShow(CLI::App& korvex) {
     options->layoutsOption = command->add_option(
         "--layouts", options->layouts,
         "A folder of layout files (*.layout, see docs/LAYOUTS.md) to recognise the file by as well");
-    return {command, [options](std::ostream& out, std::ostream& err) { return RunShow(*options, out, err); }};
+    return {command, [options](std::ostream& out, std::ostream& err) {
+                try {
+                    return RunShow(*options, out, err);
+                } catch (const std::exception& e) {
+                    err << "korvex: " << DocumentInput::ShownName(options->file)
+                        << ": it cannot be read: " << Printable(e.what(), 300) << '\n';
+                    return ExitCode::Unreadable;
+                }
+            }};
 }
 
 }  // namespace korvex::cli
