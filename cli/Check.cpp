@@ -1,4 +1,5 @@
 // `korvex check [--lang en|nl] [--format text|json] [--max-per-rule N] [--layouts DIR] FILE...`.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
