@@ -16,14 +16,18 @@ namespace korvex::cli {
 namespace {
 
 // The subcommands, in the order the help lists them.
-constexpr std::array<AddSubcommand, 3> subcommandTable{
+constexpr std::array<AddSubcommand, 6> subcommandTable{
     &AddCatalogue,
+    &AddCheck,
+    &AddShow,
+    &AddExport,
     &AddImport,
     &AddLayout,
 };
 
 constexpr std::string_view description =
-    "korvex: the record layouts that Korvex knows for the EI standards published by Vektis.";
+    "korvex: the record layouts that Korvex knows for the EI standards published by Vektis,\n"
+    "and the files written in them: checked, shown field by field, exported as CSV.";
 
 // CLI11's messages quote arguments as they were given: each one that cannot
 // be shown as it is (and the value of each --name=value) is put in its
@@ -111,12 +115,14 @@ ExitCode Finish(std::ostream& out, std::ostream& err) {
 
 ExitCode Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     CLI::App korvex{std::string(description), "korvex"};
+    // On Windows CLI11 would take /NAME for an option: a path such as /data/x.asc is a file.
+    korvex.allow_windows_style_options(false);
     korvex.set_version_flag("--version", "korvex " KORVEX_VERSION, "Print the version and exit");
     korvex.require_subcommand(1);
     korvex.footer(
         "Run 'korvex help COMMAND' or 'korvex COMMAND --help' for the help of one command.\n"
-        "Exit status: 0 done, 1 the input has faults (each named on standard error),\n"
-        "2 bad usage or an input that cannot be read, 3 no such definition,\n"
+        "Exit status: 0 done, 1 the input has faults (check: its findings; each named),\n"
+        "2 bad usage or an input that cannot be read or recognised, 3 no such definition,\n"
         "4 the output could not be written.");
 
     std::vector<Subcommand> subcommands;

@@ -27,6 +27,10 @@ using AddSubcommand = Subcommand (*)(CLI::App& korvex);
 [[nodiscard]] Subcommand AddImport(CLI::App& korvex);
 // `korvex layout check`, in Layout.cpp.
 [[nodiscard]] Subcommand AddLayout(CLI::App& korvex);
+// `korvex check`, `korvex show` and `korvex export`, in Check.cpp, Show.cpp and Export.cpp.
+[[nodiscard]] Subcommand AddCheck(CLI::App& korvex);
+[[nodiscard]] Subcommand AddShow(CLI::App& korvex);
+[[nodiscard]] Subcommand AddExport(CLI::App& korvex);
 
 // Flushes out; a failed write is reported on err, never a short listing as success.
 [[nodiscard]] ExitCode Finish(std::ostream& out, std::ostream& err);

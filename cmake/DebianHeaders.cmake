@@ -6,8 +6,12 @@
 #   korvex_debian_headers(TARGET korvex_cli11 PACKAGE libcli11-dev DIR CLI)
 #
 # makes the interface target korvex_cli11, through which <CLI/...> is found.
+# Asking again for a target that exists is no error: it is there already.
 function(korvex_debian_headers)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;PACKAGE;DIR" "")
+  if(TARGET ${arg_TARGET})
+    return()
+  endif()
   set(source /usr/include/${arg_DIR})
   if(NOT IS_DIRECTORY ${source})
     message(FATAL_ERROR "${source} is missing: install ${arg_PACKAGE} (tools/prerequisites.sh does)")

@@ -1,14 +1,18 @@
 // The check engine's throughput on a generated, correct GZ321 document, beside
 // the floor measured in the same run: the same bytes read and their line ends
 // found with memchr. Both from memory (as the plug-in reads the editor's text)
-// and from a file read in 1 MiB blocks (as the tool reads one). The heap
-// counters show that the checker's memory does not grow with the document.
+// and from a file read in 1 MiB blocks (as the tool reads one), and `korvex
+// check FILE` itself, run in process. The heap counters (and, for the tool, the
+// growth of the resident memory) show that memory does not grow with the document.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -22,6 +26,7 @@
 
 #include "../checks/Gz321Document.h"
 #include "checks/DocumentCheck.h"
+#include "cli/Commands.h"
 
 namespace {
 
@@ -56,32 +61,9 @@ const std::string& Document(int megabytes) {
     static std::map<int, std::string> made;
     if (auto found = made.find(megabytes); found != made.end())
         return found->second;
-    korvex::checks::fixtures::Gz321Document doc;
-    const std::vector<std::string> block(doc.lines.begin() + 1, doc.lines.end() - 1);
-    std::size_t blockBytes = 0;
-    for (const std::string& line : block)
-        blockBytes += line.size() + 1;
-    const long blocks = static_cast<long>(static_cast<std::size_t>(megabytes) * 1000000 / blockBytes);
-
-    const std::size_t trailer = doc.lines.size() - 1;
-    const auto multiply = [&](std::string_view veld) {
-        const auto& field = doc.Field("99", veld);
-        const std::string text = doc.lines[trailer].substr(static_cast<std::size_t>(field.Start),
-                                                           static_cast<std::size_t>(field.Lengte));
-        doc.Set(trailer, veld, doc.Digits(std::stol(text) * blocks, text.size()));
-    };
-    for (const std::string_view veld : {"Aantal Verzekerdenrecords", "Aantal Prestatierecords", "Aantal Tariefrecords",
-                                        "Aantal Tijdsbestedingrecords", "Aantal Commentaarrecords",
-                                        "Totaal Aantal Detailrecords", "Totaal Declaratiebedrag"})
-        multiply(veld);
-
-    std::string text;
-    text.reserve(static_cast<std::size_t>(blocks) * blockBytes + 1000);
-    (text += doc.lines.front()) += '\n';
-    for (long i = 0; i < blocks; ++i)
-        for (const std::string& line : block)
-            (text += line) += '\n';
-    (text += doc.lines.back()) += '\n';
+    const korvex::checks::fixtures::Gz321Document doc;
+    const long blocks = static_cast<long>(static_cast<std::size_t>(megabytes) * 1000000 / doc.DetailBytes());
+    std::string text = doc.Repeated(blocks);
     return made.emplace(megabytes, std::move(text)).first->second;
 }
 
@@ -183,6 +165,47 @@ void BM_CheckFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
+// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM"); none where there is none.
+std::optional<long long> StatusBytes(std::string_view key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == ':')
+            return std::stoll(line.substr(key.size() + 1)) * 1024;  // in kB
+    return std::nullopt;
+}
+
+// Starts the peak of the resident memory (VmHWM) anew from what is resident now.
+bool ResetPeakResidentMemory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
+// korvex check FILE, as the tool runs it, in process: the file read in slices.
+void BM_ToolCheckFile(benchmark::State& state) {
+    const std::string path = DocumentFile(static_cast<int>(state.range(0))).string();
+    const std::vector<std::string_view> args = {"check", path};
+    peakBytes = liveBytes.load();
+    const long long before = liveBytes;
+    const long long allocationsBefore = allocations;
+    const bool peakReset = ResetPeakResidentMemory();
+    const std::optional<long long> residentBefore = StatusBytes("VmRSS");
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        if (korvex::cli::Run(args, out, err) != korvex::cli::ExitCode::Ok) {
+            state.SkipWithError(("korvex check failed: " + out.str() + err.str()).c_str());
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.counters["heap_peak_bytes"] = static_cast<double>(peakBytes - before);
+    state.counters["allocations_per_check"] =
+        static_cast<double>(allocations - allocationsBefore) / static_cast<double>(state.iterations());
+    if (const auto peak = StatusBytes("VmHWM"); peakReset && peak && residentBefore)
+        state.counters["resident_growth_bytes"] = static_cast<double>(*peak - *residentBefore);
+}
+
 // One line at a time, as the plug-in checks the caret's line on every move.
 void BM_CheckCaretLine(benchmark::State& state) {
     const korvex::checks::fixtures::Gz321Document doc;
@@ -202,8 +225,9 @@ void BM_CheckCaretLine(benchmark::State& state) {
 
 BENCHMARK(BM_FloorMemory)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckMemory)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorFile)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorFile)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckFile)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToolCheckFile)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckCaretLine);
 
 }  // namespace

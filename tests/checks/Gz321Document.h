@@ -89,6 +89,39 @@ public:
         return text;
     }
 
+    // The document with its detail lines (all but header and trailer) written
+    // `times` over, the trailer's counters and total multiplied to match: a
+    // correct document of any size.
+    [[nodiscard]] std::string Repeated(long times) const {
+        Gz321Document copy = *this;
+        const std::size_t trailer = copy.lines.size() - 1;
+        for (const std::string_view veld :
+             {"Aantal Verzekerdenrecords", "Aantal Prestatierecords", "Aantal Tariefrecords",
+              "Aantal Tijdsbestedingrecords", "Aantal Commentaarrecords", "Totaal Aantal Detailrecords",
+              "Totaal Declaratiebedrag"}) {
+            const Veld& field = Field("99", veld);
+            const std::string text = copy.lines[trailer].substr(static_cast<std::size_t>(field.Start),
+                                                                static_cast<std::size_t>(field.Lengte));
+            copy.Set(trailer, veld, Digits(std::stol(text) * times, text.size()));
+        }
+        std::string text;
+        text.reserve(static_cast<std::size_t>(times) * DetailBytes() + lines.front().size() + lines.back().size() + 2);
+        (text += copy.lines.front()) += '\n';
+        for (long n = 0; n < times; ++n)
+            for (std::size_t i = 1; i < trailer; ++i)
+                (text += lines[i]) += '\n';
+        (text += copy.lines.back()) += '\n';
+        return text;
+    }
+
+    // The bytes of one copy of the detail lines in Repeated().
+    [[nodiscard]] std::size_t DetailBytes() const {
+        std::size_t bytes = 0;
+        for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+            bytes += lines[i].size() + 1;
+        return bytes;
+    }
+
     static std::string Digits(long value, std::size_t width) {
         std::string text = std::to_string(value);
         return std::string(width - std::min(width, text.size()), '0') + text;

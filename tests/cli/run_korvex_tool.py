@@ -4,6 +4,10 @@ standard output and its standard error, one table of cases for both builds.
 
     run_korvex_tool.py --version V --expected DIR [--emulator WORD]... TOOL
     run_korvex_tool.py --real-sheets DIR [--emulator WORD]... TOOL
+    run_korvex_tool.py --samples DIR [--emulator WORD]... TOOL
+
+With --samples it checks Vektis' GZ321 test files in DIR instead, and exits
+77 (skipped) when DIR is absent.
 
 With an emulator (Wine, for korvex.exe) the tool writes Windows line ends: its
 output must then have CR LF on every line, and is compared after turning them
@@ -14,6 +18,7 @@ the tool then lists with the built-in definitions; where DIR is absent it says
 so and exits 77 (skipped).
 """
 import argparse
+import json
 import subprocess
 import sys
 import tempfile
@@ -24,20 +29,44 @@ import make_fixtures  # noqa: E402
 
 HOSTILE = "ZH308V09\x1b[2J\x07" + "y" * 3000
 
+# A layout of the user's own and documents in it, for check, show and export.
+LAYOUT = """standaard  TS901
+versie     01
+subversie  00
+codes      999
+
+record 01 Voorlooprecord
+   1   2   2  N   -         M  Kenmerk Record
+   3   5   3  N   NNN       M  Code Externe-integratiebericht
+   6   7   2  N   -         M  Versienummer Berichtstandaard
+   8   9   2  N   -         C  Subversienummer Berichtstandaard
+  10  20  11  AN  -         S  Reserve
+
+record 02 Regelrecord
+   1   2   2  N   -         M  Kenmerk Record
+   3  10   8  N   EEJJMMDD  M  Datum
+  11  16   6  N   -         M  Bedrag
+  17  20   4  AN  -         S  Reserve
+"""
+HEADER = b"019990100" + b" " * 11
+LINE = b"0220240115000123    "
+BAD_DATE = b"0220241301000123    "
+
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--version")
     parser.add_argument("--expected", type=Path)
     parser.add_argument("--real-sheets", type=Path)
+    parser.add_argument("--samples", type=Path, help="Vektis' GZ321 test files: check them instead")
     parser.add_argument("--emulator", action="append", default=[], help="a word of the emulator's command")
     parser.add_argument("tool")
     options = parser.parse_args()
     windows = bool(options.emulator)
     failures = []
 
-    def run(args):
-        done = subprocess.run(options.emulator + [options.tool] + args, capture_output=True, timeout=120)
+    def run(args, stdin=b""):
+        done = subprocess.run(options.emulator + [options.tool] + args, input=stdin, capture_output=True, timeout=120)
         texts = []
         for name, data in (("stdout", done.stdout), ("stderr", done.stderr)):
             lone_lf = data.replace(b"\r\n", b"").count(b"\n")
@@ -48,13 +77,13 @@ def main():
             texts.append(data.replace(b"\r\n", b"\n").decode("utf-8"))
         return done.returncode, texts[0], texts[1]
 
-    def expect(args, code, out=None, out_has=(), err_has=(), err_ok=False):
-        got_code, got_out, got_err = run(args)
+    def expect(args, code, out=None, out_has=(), err_has=(), err_ok=False, stdin=b"", out_on_failure=False):
+        got_code, got_out, got_err = run(args, stdin)
         label = " ".join(repr(a) if len(a) < 40 else repr(a[:40]) + "..." for a in args) or "(no arguments)"
         if got_code != code:
             failures.append(f"{label}: exit {got_code}, expected {code}; stderr: {got_err[:300]!r}")
         if out is not None and got_out != out:
-            failures.append(f"{label}: stdout differs from the expected text")
+            failures.append(f"{label}: stdout differs from the expected text: {got_out[:300]!r}")
         for text in out_has:
             if text not in got_out:
                 failures.append(f"{label}: stdout lacks {text!r}")
@@ -63,7 +92,7 @@ def main():
                 failures.append(f"{label}: stderr lacks {text!r}: {got_err[:300]!r}")
         if code == 0 and got_err and not err_ok:
             failures.append(f"{label}: success with stderr {got_err[:300]!r}")
-        if code != 0 and got_out:
+        if code != 0 and got_out and not out_on_failure:
             failures.append(f"{label}: failure with stdout {got_out[:300]!r}")
         for line in got_err.splitlines():
             if len(line) > 500 or any(ord(c) < 0x20 or ord(c) == 0x7F for c in line):
@@ -72,10 +101,17 @@ def main():
 
     if options.real_sheets:
         real_sheets(options.real_sheets, expect)
-        return report(failures, options, windows)
+        return summary(failures, options)
+    if options.samples:
+        if not options.samples.is_dir():
+            print(f"Vektis samples not found: {options.samples} is absent")
+            return 77
+        check_samples(options.samples, expect)
+        return summary(failures, options)
 
     usage = "Usage: korvex [OPTIONS] SUBCOMMAND"
-    help_text = expect(["--help"], 0, out_has=[usage, "catalogue", "import", "layout", "help"])
+    help_text = expect(["--help"], 0, out_has=[usage, "catalogue", "check", "show", "export", "import", "layout",
+                                               "help"])
     expect(["help"], 0, out=help_text)
     catalogue_help = expect(["help", "catalogue"], 0, out_has=["Usage: korvex catalogue [OPTIONS] [CLASS]", "--positions"])
     expect(["catalogue", "--help"], 0, out=catalogue_help)
@@ -97,17 +133,17 @@ def main():
     expect(["help", "catalog"], 2, err_has=["catalog"])
     expect(["catalogue", HOSTILE], 3, err_has=["\\x1B[2J\\x07yyy", "..."])
     expect(["catalogue", "ZH308V0702", HOSTILE], 2, err_has=["\\x1B[2J\\x07yyy", "..."])
-
+    with tempfile.TemporaryDirectory() as folder:
+        check_documents(Path(folder), expect, failures)
     with tempfile.TemporaryDirectory() as temporary:
         import_cases(Path(temporary), expect, failures)
+    return summary(failures, options)
 
-    return report(failures, options, windows)
 
-
-def report(failures, options, windows):
+def summary(failures, options):
     for failure in failures:
         print(failure)
-    print(f"korvex tool ({'under ' + options.emulator[0] if windows else 'native'}): "
+    print(f"korvex tool ({'under ' + options.emulator[0] if options.emulator else 'native'}): "
           f"{'no' if not failures else len(failures)} failure(s)")
     return 1 if failures else 0
 
@@ -180,6 +216,76 @@ def real_sheets(folder, expect):
             built_in = expect(["catalogue", klasse], 0)
             expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
     expect(["import", str(folder / "ZH308v9.0_BERu2.xls")], 1, err_has=["Excel 97-2003 workbook (.xls)"])
+
+
+def check_documents(folder, expect, failures):
+    """check, show and export on files and standard input: the exit codes, the
+    streams, and on Windows standard input read in binary mode."""
+    layouts = folder / "layouts"
+    layouts.mkdir()
+    (layouts / "ts901.layout").write_text(LAYOUT, encoding="utf-8")
+    correct = folder / "correct.txt"
+    correct.write_bytes(HEADER + b"\n" + LINE + b"\n" + LINE + b"\n")
+    broken = folder / "broken.txt"
+    broken.write_bytes(HEADER + b"\n" + LINE + b"\n" + BAD_DATE + b"\n")
+    use = ["--layouts", str(layouts)]
+
+    expect(["help", "check"], 0, out_has=["FILE:LINE:COL: RULE: MESSAGE [FIELD]", "--format", "--max-per-rule"])
+    expect(["check", *use, str(correct)], 0, out="korvex check: 1 file, 3 lines: no findings\n")
+    expect(["check", *use, str(broken), str(correct)], 1, out_on_failure=True,
+           out=f"{broken}:3:3: field.date: invalid date: 20241301 [Datum]\n"
+               "korvex check: 2 files, 6 lines: 1 finding in 1 file\n")
+    # Standard input in binary mode: its CR LF is seen, and its byte 1A is data.
+    expect(["check", *use, "-"], 1, stdin=HEADER + b"\r\n" + LINE + b"\r\n" + b"02\x1a" + LINE[3:] + b"\n",
+           out_on_failure=True,
+           out="<stdin>:3:3: field.date: invalid date: \\x1A0240115 [Datum]\n"
+               "<stdin>:3:21: file.line-end: line end LF, earlier CR LF\n"
+               "korvex check: 1 file, 3 lines: 2 findings in 1 file\n")
+    report = expect(["check", *use, "--format", "json", "--lang", "nl", str(broken)], 1, out_on_failure=True)
+    try:
+        parsed = json.loads(report)
+        finding = parsed["files"][0]["findings"][0]
+        if (finding["line"], finding["column"], finding["endColumn"], finding["message"]) != (
+                3, 3, 11, "Datum ongeldig: 20241301") or parsed["summary"]["findings"] != 1:
+            failures.append(f"check --format json: unexpected report {report[:300]!r}")
+    except (ValueError, KeyError, IndexError) as error:
+        failures.append(f"check --format json: not the report expected ({error}): {report[:300]!r}")
+
+    expect(["check", str(folder / "missing.txt")], 2, err_has=["missing.txt: there is no such file"],
+           out_on_failure=True)
+    expect(["check", str(folder)], 2, err_has=["this is a folder, not a file"], out_on_failure=True)
+    expect(["check", "-"], 2, err_has=["korvex: <stdin>: it is empty"], out_on_failure=True)
+    expect(["check", str(correct)], 2, err_has=["code '999'", "--layouts DIR"], out_on_failure=True,
+           out_has=[f"{correct}:1:3: file.header.unrecognised"])
+
+    expect(["show", *use, str(broken), "--line", "3"], 0,
+           out=f"{broken}:3: record 02 Regelrecord of TS901V0100, 20 positions\n"
+               "Field           Position  Value\n"
+               "Kenmerk Record  1-2       02\n"
+               "Datum           3-10      20241301\n"
+               "Bedrag          11-16     000123\n"
+               "Reserve         17-20         \n")
+    expect(["show", *use, str(broken), "--line", "4"], 2, err_has=["there is no line 4: it has 3 lines"])
+    expect(["export", *use, str(broken), "--record", "02"], 0,
+           out="Kenmerk Record,Datum,Bedrag,Reserve\n02,20240115,000123,\n02,20241301,000123,\n")
+    expect(["export", *use, "-", "--record", "02", "--excel"], 0, stdin=correct.read_bytes(),
+           out='Kenmerk Record,Datum,Bedrag,Reserve\n'
+               '"=""02""","=""20240115""","=""000123""",\n"=""02""","=""20240115""","=""000123""",\n')
+
+
+def check_samples(samples, expect):
+    """Vektis' GZ321 1.0 test files: the correct one clean, from a file and from
+    standard input; the two with a broken header give the header's finding."""
+    correct = samples / "GZ321-basisbestand-correct.ASC"
+    expect(["check", str(correct)], 0, out="korvex check: 1 file, 29 lines: no findings\n")
+    expect(["check", "-"], 0, stdin=correct.read_bytes(), out="korvex check: 1 file, 29 lines: no findings\n")
+    n1 = samples / "GZ321v1.0_RBCu4_TB_N1_0002_01_v1.asc"
+    expect(["check", str(n1)], 2, out_on_failure=True, err_has=["code '@@@'"],
+           out_has=[f"{n1}:1:3: file.header.unrecognised: header not recognised: @@@@@@@\n"])
+    n3 = samples / "GZ321v1.0_RBCu4_TB_N3_0101_01_v1.asc"
+    expect(["check", str(n3)], 1, out_on_failure=True,
+           out=f"{n3}:1:1: file.header.missing: first line is not a header record (01)\n"
+               "korvex check: 1 file, 29 lines: 1 finding in 1 file\n")
 
 
 if __name__ == "__main__":

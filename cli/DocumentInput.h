@@ -1,0 +1,74 @@
+// The documents that check, show and export read: a file, or standard input
+// for "-" (in binary mode on Windows: a CR LF or a byte 1A stays as it is).
+// Read in slices of a fixed size, so that memory stays flat whatever the
+// document's size; standard input is no different from a file.
+//
+// Streamed rather than memory-mapped: a mapped file that another program cuts
+// short while it is read ends the process (SIGBUS, or an exception on Windows)
+// instead of giving a read error, a pipe cannot be mapped, and reading a slice
+// from the page cache costs little beside checking it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/Bericht.h"
+
+namespace korvex::cli {
+
+class DocumentInput {
+public:
+    static constexpr std::size_t SliceBytes = std::size_t{1} << 20;
+    static constexpr std::string_view StandardInput = "-";
+
+    // Opens the file the argument names, or standard input for "-". On
+    // failure Opened() is false and Reason() says why ("there is no such file").
+    explicit DocumentInput(std::string_view argument);
+    ~DocumentInput();
+    DocumentInput(const DocumentInput&) = delete;
+    DocumentInput& operator=(const DocumentInput&) = delete;
+
+    [[nodiscard]] bool Opened() const noexcept { return opened; }
+    // The next bytes, SliceBytes of them but at the end; empty at the end and
+    // after a read error, which Failed() and Reason() then tell.
+    [[nodiscard]] std::string_view Next();
+    [[nodiscard]] bool Failed() const noexcept { return failed; }
+    [[nodiscard]] const std::string& Reason() const noexcept { return reason; }
+
+    // The name to show in messages: the argument, or "<stdin>" for "-", with
+    // control characters escaped (see Printable).
+    [[nodiscard]] const std::string& Shown() const noexcept { return shown; }
+    [[nodiscard]] static std::string ShownName(std::string_view argument);
+    [[nodiscard]] bool IsStandardInput() const noexcept { return standardInput; }
+    [[nodiscard]] std::int64_t BytesRead() const noexcept { return bytesRead; }
+
+private:
+    std::string shown;
+    bool standardInput = false;
+    std::FILE* file = nullptr;  // standard input is read through std::cin's buffer
+    bool opened = false;
+    bool failed = false;
+    std::string reason;
+    std::vector<char> buffer;
+    std::int64_t bytesRead = 0;
+};
+
+// The definition the document's header answers to (the registry's, user layouts
+// included), from its first bytes: the first slice. None, with the reason for
+// standard error, for a document that is empty, is no text (a NUL byte where a
+// header should be), or whose header answers to no definition.
+[[nodiscard]] const Bericht* RecogniseDocument(std::string_view head, bool userLayouts, std::string& reason);
+
+// Where a byte lies, as the tool shows it: line and column from 1, lines
+// counted as the checks count them (LF, CR LF and a lone CR each end one).
+struct TextPosition {
+    std::int64_t line = 1;
+    std::int64_t column = 1;
+};
+[[nodiscard]] TextPosition PositionOf(std::string_view text, std::size_t offset) noexcept;
+
+}  // namespace korvex::cli

@@ -1,0 +1,209 @@
+// `korvex export --record KIND [--keep-blanks] [--excel] [--separator S] [--layouts DIR] FILE`.
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "catalogue/Bericht.h"
+#include "checks/LineCheck.h"
+#include "cli/DocumentInput.h"
+#include "cli/LineSplitter.h"
+#include "cli/Printable.h"
+#include "cli/RecordText.h"
+#include "cli/Subcommand.h"
+#include "cli/UserLayouts.h"
+
+namespace korvex::cli {
+
+namespace {
+
+struct Options {
+    std::string file;
+    std::string record;
+    bool keepBlanks = false;
+    bool excel = false;
+    std::string separator = ",";
+    std::string layouts;
+    CLI::Option* layoutsOption = nullptr;
+};
+
+// Excel keeps at most this many characters in a text constant of a formula.
+constexpr std::size_t excelTextLimit = 255;
+
+// A cell as RFC 4180 writes it: quoted where it holds the separator, a quote
+// or a line end, with its quotes doubled.
+void WriteCell(std::string_view value, char separator, std::ostream& out) {
+    if (value.find_first_of(std::string{'"', '\r', '\n', separator}) == std::string_view::npos) {
+        out << value;
+        return;
+    }
+    out << '"';
+    for (const char c : value) {
+        if (c == '"')
+            out << '"';
+        out << c;
+    }
+    out << '"';
+}
+
+// Excel reads a cell ="000123" as the text 000123, where it would make 000123
+// the number 123, 20240115 a number and 1-2 a date.
+std::string ExcelText(std::string_view value) {
+    std::string formula = "=\"";
+    for (const char c : value) {
+        if (c == '"')
+            formula += '"';
+        formula += c;
+    }
+    formula += '"';
+    return formula;
+}
+
+// The fields' names as column headings, each once: a name that repeats (as
+// "Reserve" does) gets its number among them, "Reserve (2)".
+std::vector<std::string> Headings(const Regel& regel) {
+    std::vector<std::string> headings;
+    std::set<std::string> taken;
+    for (const Veld& veld : regel.Velden) {
+        std::string heading(veld.Naam);
+        for (int n = 2; taken.contains(heading); ++n)
+            heading = std::string(veld.Naam) + " (" + std::to_string(n) + ')';
+        taken.insert(heading);
+        headings.push_back(std::move(heading));
+    }
+    return headings;
+}
+
+ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err) {
+    UserLayouts userLayouts;
+    if (options.layoutsOption->count() > 0)
+        if (const ExitCode code = userLayouts.Install(options.layouts, err); code != ExitCode::Ok)
+            return code;
+    DocumentInput input(options.file);
+    const auto fail = [&](std::string_view reason) {
+        err << "korvex: " << input.Shown() << ": " << reason << '\n';
+        return ExitCode::Unreadable;
+    };
+    if (!input.Opened())
+        return fail(input.Reason());
+    const std::string_view head = input.Next();
+    if (input.Failed())
+        return fail(input.Reason());
+    std::string reason;
+    const Bericht* bericht = RecogniseDocument(head, userLayouts.Installed(), reason);
+    if (bericht == nullptr)
+        return fail(reason);
+    const checks::LineCheck check(*bericht);
+    const auto index = check.Find(options.record);
+    if (options.record.size() != 2 || !index) {
+        err << "korvex: " << input.Shown() << " is " << bericht->Klasse() << ", which has no record kind '"
+            << Printable(options.record) << "'; its kinds: " << KindsOf(*bericht) << '\n';
+        return ExitCode::Usage;
+    }
+    const checks::RecordRules& record = check.Records()[*index];
+    const Regel& regel = *record.regel;
+    const char separator = options.separator == "tab" ? '\t' : options.separator.front();
+
+    const std::vector<std::string> headings = Headings(regel);
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+        if (i > 0)
+            out << separator;
+        WriteCell(headings[i], separator, out);
+    }
+    out << '\n';
+
+    std::int64_t rows = 0;
+    std::int64_t otherLength = 0;
+    std::int64_t firstOtherLength = 0;
+    const auto onLine = [&](std::string_view start, std::int64_t length, std::int64_t number) {
+        if (start.substr(0, 2) != regel.Kenmerk)
+            return true;
+        ++rows;
+        if (record.length && length != *record.length && otherLength++ == 0)
+            firstOtherLength = number + 1;
+        for (std::size_t i = 0; i < regel.Velden.size(); ++i) {
+            if (i > 0)
+                out << separator;
+            std::string_view value = FieldOf(regel.Velden[i], start, length).value;
+            if (!options.keepBlanks)
+                value = value.substr(0, value.find_last_not_of(' ') + 1);
+            if (options.excel && !value.empty() && value.size() <= excelTextLimit)
+                WriteCell(ExcelText(value), separator, out);
+            else
+                WriteCell(value, separator, out);
+        }
+        out << '\n';
+        return static_cast<bool>(out);
+    };
+    LineSplitter lines(check.LongestRecord());
+    bool goOn = true;
+    for (std::string_view slice = head; goOn && !slice.empty(); slice = input.Next())
+        goOn = lines.Feed(slice, onLine);
+    if (input.Failed())
+        return fail(input.Reason());
+    if (goOn)
+        lines.Finish(onLine);
+    if (const ExitCode written = Finish(out, err); written != ExitCode::Ok)
+        return written;
+    if (otherLength > 0) {
+        err << "korvex: " << input.Shown() << ": " << otherLength << " of the " << rows << " lines of record "
+            << Printable(regel.Kenmerk) << " are not " << *record.length
+            << " positions long (the first: line " << firstOtherLength
+            << "); their fields are as far as the line reaches. 'korvex check' names them all\n";
+        return ExitCode::Faults;
+    }
+    return ExitCode::Ok;
+}
+
+}  // namespace
+
+Subcommand AddExport(CLI::App& korvex) {
+    auto options = std::make_shared<Options>();
+    CLI::App* command = korvex.add_subcommand("export", "Write the lines of one record kind as CSV");
+    command->footer(
+        "Writes a header row of the record's field names (a name that repeats, such as\n"
+        "Reserve, numbered: Reserve (2)), then a row per line of that record kind, in\n"
+        "the file's order. Cells are quoted as RFC 4180 says where they hold the\n"
+        "separator or a quote; rows end as the tool's lines do (CR LF on Windows).\n"
+        "Values are the file's bytes as they are, leading zeros and blanks included;\n"
+        "only trailing blanks are left out (--keep-blanks keeps them). FILE '-' is\n"
+        "standard input.\n"
+        "\n"
+        "Excel makes a number of every cell that looks like one when it opens a CSV\n"
+        "file: 000123 becomes 123, a long number loses digits. To keep the values as\n"
+        "text, either import the file (Data > From Text/CSV, every column as Text), or\n"
+        "write it with --excel: each value as a formula =\"000123\" that Excel shows as\n"
+        "the text 000123 (values over 255 bytes stay plain). Excel with Dutch settings\n"
+        "expects ; between cells: --separator ';'.\n"
+        "\n"
+        "Exit status: 0 written; 1 written, but lines of the record had another length\n"
+        "(named on standard error); 2 the file cannot be read or recognised, or its\n"
+        "definition has no such record kind (or bad usage).");
+    command->add_option("FILE", options->file, "An EI file; - for standard input")->required();
+    command->add_option("--record", options->record, "The record kind to write, e.g. 04")->required();
+    command->add_flag("--keep-blanks", options->keepBlanks, "Keep the values' trailing blanks");
+    command->add_flag("--excel", options->excel, "Write each value as =\"value\", which Excel keeps as text");
+    command->add_option("--separator", options->separator, "Between cells: , or ; or tab")
+        ->check(CLI::IsMember({",", ";", "tab"}))
+        ->capture_default_str();
+    options->layoutsOption = command->add_option(
+        "--layouts", options->layouts,
+        "A folder of layout files (*.layout, see docs/LAYOUTS.md) to recognise the file by as well");
+    return {command, [options](std::ostream& out, std::ostream& err) {
+                try {
+                    return RunExport(*options, out, err);
+                } catch (const std::exception& e) {
+                    err << "korvex: " << DocumentInput::ShownName(options->file)
+                        << ": it cannot be read: " << Printable(e.what(), 300) << '\n';
+                    return ExitCode::Unreadable;
+                }
+            }};
+}
+
+}  // namespace korvex::cli

@@ -1,0 +1,116 @@
+// Copies of the correct GZ321 document that each break one rule, mostly by
+// changing one field: the engine's tests and the korvex tool's expect exactly
+// that rule's finding of each.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "Gz321Document.h"
+#include "checks/Finding.h"
+
+namespace korvex::checks::fixtures {
+
+struct Broken {
+    std::string_view name;
+    Rule rule;
+    std::string_view veld;  // empty: a line or file finding
+    // Breaks the document; gives its text and the line of the finding.
+    std::function<std::pair<std::string, std::size_t>(Gz321Document&)> make;
+};
+
+inline std::pair<std::string, std::size_t> SetField(Gz321Document& doc, std::size_t line, std::string_view veld,
+                                                    std::string_view value) {
+    doc.Set(line, veld, value);
+    return {doc.Join(), line};
+}
+
+// The n-th LF of the text replaced by another line end; the line it ends.
+inline std::pair<std::string, std::size_t> ReplaceLineEnd(const Gz321Document& doc, std::size_t line,
+                                                          std::string_view end) {
+    std::string text = doc.Join();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i <= line; ++i)
+        at = text.find('\n', i == 0 ? 0 : at + 1);
+    // Built anew rather than replaced in place: GCC 12 warns (-Wrestrict) of an overlap that cannot happen.
+    return {text.substr(0, at) + std::string(end) + text.substr(at + 1), line};
+}
+
+inline const Broken brokenDocuments[] = {
+    {"mandatory field blank", Rule::FieldMandatory, "Naam Verzekerde (01)",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("02"), "Naam Verzekerde (01)", ""); }},
+    {"filler not blank", Rule::FieldFiller, "Reserve",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("04"), "Reserve", "x"); }},
+    {"letter in a numeric code", Rule::FieldNumeric, "Zorgverlenerscode Behandelaar/uitvoerder",
+     [](Gz321Document& d) {
+         return SetField(d, d.LineOf("06"), "Zorgverlenerscode Behandelaar/uitvoerder", "1234567A");
+     }},
+    {"31 February", Rule::FieldDate, "Begindatum Prestatie",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("04", 1), "Begindatum Prestatie", "20230231"); }},
+    {"postcode in lower case", Rule::FieldPattern, "Postcode (huisadres) Verzekerde",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("02"), "Postcode (huisadres) Verzekerde", "1234ab"); }},
+    {"citizen service number off by one digit", Rule::FieldBsn, "Burgerservicenummer (bsn) Verzekerde",
+     [](Gz321Document& d) {
+         return SetField(d, d.LineOf("17"), "Burgerservicenummer (bsn) Verzekerde", "123456783");
+     }},
+    {"line cut short", Rule::RecordLengthShort, "",
+     [](Gz321Document& d) {
+         d.lines[d.LineOf("06")].resize(305);
+         return std::pair{d.Join(), d.LineOf("06")};
+     }},
+    {"line too long", Rule::RecordLengthLong, "",
+     [](Gz321Document& d) {
+         d.lines[d.LineOf("17")] += "  ";
+         return std::pair{d.Join(), d.LineOf("17")};
+     }},
+    // The activity records' counter is left blank, so their count is not compared.
+    {"unknown record kind", Rule::RecordKindUnknown, "",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("16"), "Kenmerk Record", "15"); }},
+    {"activity record after the time record", Rule::RecordOrder, "",
+     [](Gz321Document& d) {
+         const std::size_t activity = d.LineOf("16");
+         std::swap(d.lines[activity], d.lines[activity + 1]);
+         return std::pair{d.Join(), activity + 1};
+     }},
+    {"comment naming another detail record", Rule::RecordOrderComment, "Identificatie Detailrecord",
+     [](Gz321Document& d) {
+         return SetField(d, d.LineOf("98"), "Identificatie Detailrecord", Gz321Document::Digits(3, 12));
+     }},
+    {"header kind broken", Rule::FileHeaderMissing, "",
+     [](Gz321Document& d) { return SetField(d, 0, "Kenmerk Record", "0X"); }},
+    {"header version unknown", Rule::FileHeaderUnrecognised, "",
+     [](Gz321Document& d) { return SetField(d, 0, "Versienummer Berichtstandaard", "07"); }},
+    {"second header", Rule::FileHeaderRepeated, "",
+     [](Gz321Document& d) {
+         d.lines.insert(d.lines.begin() + 2, d.lines[0]);
+         return std::pair{d.Join(), std::size_t{2}};
+     }},
+    {"no trailer", Rule::FileTrailerMissing, "",
+     [](Gz321Document& d) {
+         d.lines.pop_back();
+         return std::pair{d.Join(), d.lines.size() - 1};
+     }},
+    {"second trailer", Rule::FileTrailerRepeated, "",
+     [](Gz321Document& d) {
+         d.lines.push_back(d.lines.back());
+         return std::pair{d.Join(), d.lines.size() - 1};
+     }},
+    {"empty line after the trailer", Rule::FileAfterTrailer, "",
+     [](Gz321Document& d) { return std::pair{d.Join() + "\n", d.lines.size()}; }},
+    {"one CR LF among LF", Rule::FileLineEnd, "", [](Gz321Document& d) { return ReplaceLineEnd(d, 3, "\r\n"); }},
+    {"a lone CR", Rule::FileLineEnd, "", [](Gz321Document& d) { return ReplaceLineEnd(d, 3, "\r"); }},
+    {"performance counter one short", Rule::FileCount, "Aantal Prestatierecords",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("99"), "Aantal Prestatierecords", "000002"); }},
+    {"detail count wrong", Rule::FileCount, "Totaal Aantal Detailrecords",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("99"), "Totaal Aantal Detailrecords", "0000017"); }},
+    {"a debit turned credit", Rule::FileTotal, "Totaal Declaratiebedrag",
+     [](Gz321Document& d) {
+         d.Set(d.LineOf("06", 2), "Indicatie Debet/credit (03)", "C");
+         return std::pair{d.Join(), d.LineOf("99")};
+     }},
+};
+
+}  // namespace korvex::checks::fixtures

@@ -1,0 +1,507 @@
+// korvex check, show and export, driven without a process on documents the
+// tests write (the check engine's GZ321 fixture and its broken copies) and on
+// Vektis' own GZ321 test files where they lie beside the repository.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "BrokenDocuments.h"
+#include "Gz321Document.h"
+#include "catalogue/Berichtdefinities.h"
+#include "checks/DocumentCheck.h"
+#include "cli/Commands.h"
+
+namespace korvex::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using checks::fixtures::Gz321Document;
+
+struct Result {
+    ExitCode code;
+    std::string out;
+    std::string err;
+};
+
+Result RunTool(std::vector<std::string_view> args) {
+    std::ostringstream out, err;
+    const ExitCode code = cli::Run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The n-th line of the text (from 0), or nothing where it has fewer.
+std::string LineOf(const std::string& text, std::size_t n) {
+    const auto lines = Lines(text);
+    return n < lines.size() ? lines[n] : std::string();
+}
+
+// Standard input for as long as it lives, as "-" reads it.
+class StandardInput {
+public:
+    explicit StandardInput(std::string text) : buffer(std::move(text)), previous(std::cin.rdbuf(&buffer)) {}
+    ~StandardInput() { std::cin.rdbuf(previous); }
+    StandardInput(const StandardInput&) = delete;
+    StandardInput& operator=(const StandardInput&) = delete;
+
+private:
+    std::stringbuf buffer;
+    std::streambuf* previous;
+};
+
+// A folder of its own for each test's files, removed afterwards.
+class DocumentCommands : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("korvex-cli-test-" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    // Writes the bytes to a file of the folder; gives its path as the tool is given it.
+    std::string Write(std::string_view name, std::string_view bytes) const {
+        const fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+    fs::path folder;
+};
+
+TEST_F(DocumentCommands, CheckOfTheCorrectDocumentIsCleanWhateverItsLineEnds) {
+    const Gz321Document doc;
+    std::string crLf = doc.Join("\r\n");
+    for (const std::string& text : {doc.Join(), crLf, crLf.substr(0, crLf.size() - 2)}) {
+        const Result r = RunTool({"check", Write("correct.asc", text)});
+        EXPECT_EQ(r.code, ExitCode::Ok) << r.out << r.err;
+        EXPECT_EQ(r.out, "korvex check: 1 file, 16 lines: no findings\n");
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// Every broken copy gives one finding line, FILE:LINE:COL: RULE: MESSAGE [FIELD],
+// with the engine's rule and message at the line and column it names.
+TEST_F(DocumentCommands, CheckOfADocumentBrokenInOneRuleGivesExactlyThatFindingLine) {
+    for (const checks::fixtures::Broken& broken : checks::fixtures::brokenDocuments) {
+        SCOPED_TRACE(broken.name);
+        Gz321Document doc;
+        const auto [text, line] = broken.make(doc);
+        const std::string file = Write("broken.asc", text);
+        const Result r = RunTool({"check", file});
+
+        const checks::Report report = checks::CheckDocument(text);
+        ASSERT_EQ(report.findings.size(), 1u);
+        const checks::Finding& finding = report.findings[0];
+        std::string column = std::to_string(finding.columnStart + 1);
+        if (!broken.veld.empty())
+            column = std::to_string(doc.Field(finding.kind.View(), broken.veld).Start + 1);
+        std::string expected = file + ':' + std::to_string(line + 1) + ':' + column + ": " +
+                               std::string(checks::RuleId(broken.rule)) + ": " +
+                               checks::Message(finding, checks::Language::English);
+        if (!broken.veld.empty())
+            expected += " [" + std::string(broken.veld) + ']';
+
+        const auto lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 2u) << r.out;
+        EXPECT_EQ(lines[0], expected);
+        EXPECT_TRUE(lines[1].starts_with("korvex check: 1 file, ")) << lines[1];
+        if (broken.rule == checks::Rule::FileHeaderUnrecognised) {
+            // Nothing but the header could be checked: named on standard error.
+            EXPECT_EQ(r.code, ExitCode::Unreadable);
+            EXPECT_NE(r.err.find("its header answers to no built-in definition: code '195', version '07'"),
+                      std::string::npos)
+                << r.err;
+        } else {
+            EXPECT_EQ(r.code, ExitCode::Faults);
+            EXPECT_EQ(r.err, "");
+            EXPECT_NE(lines[1].find(": 1 finding in 1 file"), std::string::npos) << lines[1];
+        }
+    }
+}
+
+TEST_F(DocumentCommands, CheckCountsFindingsBeyondTheCapAndWritesTheSameAsJson) {
+    Gz321Document doc;
+    for (int nth = 0; nth < 3; ++nth)
+        doc.Set(doc.LineOf("04", nth), "Begindatum Prestatie", "20231301");
+    const std::string file = Write("dates.asc", doc.Join());
+
+    const Result text = RunTool({"check", "--max-per-rule", "1", file});
+    EXPECT_EQ(text.code, ExitCode::Faults);
+    EXPECT_EQ(text.out, file + ":3:80: field.date: invalid date: 20231301 [Begindatum Prestatie]\n" + file +
+                            ": 2 more findings not shown, beyond --max-per-rule 1: field.date 2\n"
+                            "korvex check: 1 file, 16 lines: 3 findings in 1 file (2 not shown)\n");
+
+    const Result json = RunTool({"check", "--format", "json", "--lang", "nl", "--max-per-rule", "1", file});
+    EXPECT_EQ(json.code, ExitCode::Faults);
+    EXPECT_EQ(json.err, "");
+    const nlohmann::json report = nlohmann::json::parse(json.out);
+    ASSERT_EQ(report["files"].size(), 1u);
+    const nlohmann::json& checked = report["files"][0];
+    EXPECT_EQ(checked["name"], file);
+    EXPECT_EQ(checked["definition"], "GZ321V0100");
+    EXPECT_EQ(checked["lines"], 16);
+    EXPECT_TRUE(checked["error"].is_null());
+    EXPECT_EQ(checked["findings"], nlohmann::json::parse(R"([{
+        "line": 3, "column": 80, "endColumn": 88, "recordKind": "04", "field": "Begindatum Prestatie",
+        "rule": "field.date", "message": "Datum ongeldig: 20231301"}])"));
+    EXPECT_EQ(checked["omitted"], nlohmann::json::parse(R"({"field.date": 2})"));
+    EXPECT_EQ(report["summary"]["findings"], 3);
+    EXPECT_EQ(report["summary"]["omitted"], 2);
+    EXPECT_EQ(report["summary"]["filesWithFindings"], 1);
+    EXPECT_EQ(report["language"], "nl");
+}
+
+TEST_F(DocumentCommands, CheckReadsStandardInputForADash) {
+    Gz321Document doc;
+    doc.Set(doc.LineOf("02"), "Naam Verzekerde (01)", "");
+    const StandardInput in(doc.Join("\r\n"));
+    const Result r = RunTool({"check", "-"});
+    EXPECT_EQ(r.code, ExitCode::Faults) << r.err;
+    EXPECT_EQ(LineOf(r.out, 0), "<stdin>:2:64: field.mandatory: mandatory field blank [Naam Verzekerde (01)]");
+}
+
+// A file that cannot be checked is named with its reason; the file after it is still checked.
+TEST_F(DocumentCommands, CheckNamesEveryUncheckableFileAndGoesOn) {
+    const Gz321Document doc;
+    const std::string good = Write("good.asc", doc.Join());
+    std::string withNul = doc.Join();
+    withNul[5 * 311 + 20] = '\0';  // in the free text of the comment on line 6
+    Gz321Document otherVersion;
+    otherVersion.Set(0, "Versienummer Berichtstandaard", "07");
+    fs::create_directory(folder / "folder.asc");
+    const struct {
+        std::string_view name;
+        std::string bytes;
+        bool write;
+        std::string_view reason;
+        std::string_view finding;  // the engine's, for a header that answers to none
+        std::int64_t lines;        // of both files
+    } cases[] = {
+        {"missing.asc", "", false, "there is no such file", "", 16},
+        {"folder.asc", "", false, "this is a folder, not a file", "", 16},
+        {"empty.asc", "", true, "it is empty", "", 16},
+        {"image.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), true,
+         "it is not a text file: a NUL byte at line 3, column 1", "file.header.unrecognised", 16},
+        {"version.asc", otherVersion.Join(), true,
+         "its header answers to no built-in definition: code '195', version '07', subversion '00' "
+         "(positions 3-5, 6-7, 8-9); --layouts DIR adds your own layout files",
+         ":1:3: file.header.unrecognised: header not recognised: 1950700", 16},
+        {"bom.asc", "\xEF\xBB\xBF" + doc.Join(), true, "it starts with a byte-order mark", "file.header.unrecognised",
+         16},
+        {"short.asc", "01195\n", true, "its first line has 5 bytes: too short for a header record",
+         "file.header.unrecognised", 16},
+        {"zero-byte.asc", withNul, true, "it is not a text file: a NUL byte at line 6, column 21", "", 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = c.write ? Write(c.name, c.bytes) : (folder / c.name).string();
+        const Result r = RunTool({"check", file, good});
+        EXPECT_EQ(r.code, ExitCode::Unreadable);
+        EXPECT_TRUE(r.err.starts_with("korvex: " + file + ": " + std::string(c.reason))) << r.err;
+        EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+        const auto lines = Lines(r.out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "korvex check: 2 files, " + std::to_string(c.lines) + " lines: " +
+                                    (c.finding.empty() ? "no findings" : "1 finding in 1 file") +
+                                    "; 1 file unreadable or unrecognised (see standard error)");
+        if (!c.finding.empty()) {
+            ASSERT_EQ(lines.size(), 2u) << r.out;
+            EXPECT_TRUE(lines[0].starts_with(file + ':')) << lines[0];
+            EXPECT_NE(lines[0].find(c.finding), std::string::npos) << lines[0];
+        }
+    }
+    const StandardInput nothing("");
+    const Result r = RunTool({"check", "-"});
+    EXPECT_EQ(r.code, ExitCode::Unreadable);
+    EXPECT_EQ(r.err, "korvex: <stdin>: it is empty\n");
+}
+
+// Past the first slice that the tool reads: a line across the slices' border,
+// the line count, a fault near the end, a NUL byte's place, show's line.
+TEST_F(DocumentCommands, LargeDocumentsAreReadInSlicesWithLinesCountedAcrossThem) {
+    const Gz321Document doc;
+    const long times = 700;  // 3 MB: lines of 311 bytes cross the 1 MiB borders
+    std::string text = doc.Repeated(times);
+    const std::int64_t lines = 2 + 14 * times;
+    const std::size_t late = static_cast<std::size_t>(lines - 14);  // the last copy's first performance (04)
+    ASSERT_EQ(text.substr(late * 311, 2), "04");
+    text.replace(late * 311 + 79, 8, "20231301");
+    const std::string file = Write("large.asc", text);
+
+    const Result check = RunTool({"check", file});
+    EXPECT_EQ(check.code, ExitCode::Faults) << check.err;
+    EXPECT_EQ(check.out, file + ':' + std::to_string(late + 1) +
+                             ":80: field.date: invalid date: 20231301 [Begindatum Prestatie]\n"
+                             "korvex check: 1 file, " + std::to_string(lines) + " lines: 1 finding in 1 file\n");
+
+    const Result show = RunTool({"show", file, "--line", std::to_string(late + 1)});
+    EXPECT_EQ(show.code, ExitCode::Ok) << show.err;
+    EXPECT_NE(show.out.find("\nBegindatum Prestatie "), std::string::npos) << show.out;
+    EXPECT_NE(show.out.find(" 80-87     20231301\n"), std::string::npos) << show.out;
+
+    const std::size_t nulAt = (1 << 21) + 5;
+    text[nulAt] = '\0';
+    const Result nul = RunTool({"check", Write("zero-byte.asc", text)});
+    EXPECT_NE(nul.err.find("a NUL byte at line " + std::to_string(nulAt / 311 + 1) + ", column " +
+                           std::to_string(nulAt % 311 + 1) + '\n'),
+              std::string::npos)
+        << nul.err;
+}
+
+// A layout of the user's own, with the date and time patterns that GZ321 lacks.
+constexpr std::string_view userLayout = R"(standaard  TS901
+versie     01
+subversie  00
+codes      999
+
+record 01 Voorlooprecord
+   1   2   2  N  -               M  Kenmerk Record
+   3   5   3  N  NNN             M  Code Externe-integratiebericht
+   6   7   2  N  -               M  Versienummer Berichtstandaard
+   8   9   2  N  -               C  Subversienummer Berichtstandaard
+  10  40  31  AN -               S  Reserve
+
+record 02 Tijdenrecord
+   1   2   2  N  -               M  Kenmerk Record
+   3   6   4  N  EEJJ            M  Jaar
+   7   8   2  N  MM              M  Maand
+   9  10   2  N  KK              M  Kwartaal
+  11  14   4  N  UUMM            M  Tijd
+  15  28  14  N  EEJJMMDDUUMMSS  M  Tijdstip
+  29  40  12  AN -               S  Reserve
+)";
+
+TEST_F(DocumentCommands, CheckWithUserLayoutsRecognisesTheirFilesAndChecksTheirPatterns) {
+    fs::create_directory(folder / "layouts");
+    Write("layouts/ts901.layout", userLayout);
+    Write("layouts/broken.layout", "standaard TS902\n");
+    const std::string layouts = (folder / "layouts").string();
+    const std::string header = "01999" "0100" + std::string(31, ' ');
+    const std::string correct = "022024120311592024123123595" "9" + std::string(12, ' ');
+    ASSERT_EQ(correct.size(), 40u);
+    const struct {
+        std::size_t at;
+        std::string_view value;
+        std::string_view finding;
+    } cases[] = {
+        {0, "", ""},
+        {2, "20X4", ":3: field.year: invalid year: 20X4 [Jaar]"},
+        {6, "13", ":7: field.month: invalid month: 13 [Maand]"},
+        {8, "05", ":9: field.quarter: invalid quarter: 05 [Kwartaal]"},
+        {10, "2460", ":11: field.time: invalid time: 2460 [Tijd]"},
+        {14, "20240230120000", ":15: field.datetime: invalid date and time: 20240230120000 [Tijdstip]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.finding);
+        std::string line = correct;
+        line.replace(c.at, c.value.size(), c.value);
+        const std::string file = Write("ts901.txt", header + '\n' + line + '\n');
+        const Result r = RunTool({"check", "--layouts", layouts, file});
+        EXPECT_EQ(r.code, c.finding.empty() ? ExitCode::Ok : ExitCode::Faults) << r.out << r.err;
+        EXPECT_NE(r.err.find("broken.layout:"), std::string::npos) << "the unusable layout named: " << r.err;
+        EXPECT_NE(r.err.find("; the file is not used\n"), std::string::npos) << r.err;
+        if (!c.finding.empty()) {
+            EXPECT_EQ(LineOf(r.out, 0), file + ":2" + std::string(c.finding));
+        }
+    }
+    const std::string file = Write("ts901.txt", header + '\n' + correct + '\n');
+    const Result builtIn = RunTool({"check", file});
+    EXPECT_EQ(builtIn.code, ExitCode::Unreadable);
+    EXPECT_NE(builtIn.err.find("code '999'"), std::string::npos) << builtIn.err;
+    EXPECT_EQ(RunTool({"show", "--layouts", layouts, file, "--line", "2"}).code, ExitCode::Ok);
+    const Result missing = RunTool({"check", "--layouts", (folder / "none").string(), file});
+    EXPECT_EQ(missing.code, ExitCode::Unreadable);
+    EXPECT_NE(missing.err.find("korvex: --layouts: no folder named"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.out, "");
+}
+
+TEST_F(DocumentCommands, ShowPrintsALinesFieldsAlignedWithVektisPositions) {
+    Gz321Document doc;
+    const std::string file = Write("doc.asc", doc.Join());
+
+    const Result header = RunTool({"show", file});
+    EXPECT_EQ(header.code, ExitCode::Ok) << header.err;
+    const auto lines = Lines(header.out);
+    ASSERT_EQ(lines.size(), 2u + 20u);
+    EXPECT_EQ(lines[0], file + ":1: record 01 Voorlooprecord of GZ321V0100, 310 positions");
+    // The widest name, "Versieaanduiding Informatiesysteem Softwareleverancier", sets the columns.
+    EXPECT_EQ(lines[1], "Field" + std::string(51, ' ') + "Position  Value");
+    EXPECT_EQ(lines[3], "Code Externe-integratiebericht" + std::string(26, ' ') + "3-5       195");
+    EXPECT_EQ(lines[21], "Reserve" + std::string(49, ' ') + "118-310   " + std::string(193, ' '));
+
+    const Result trailer = RunTool({"show", file, "--line", "16"});
+    EXPECT_NE(trailer.out.find("\nTotaal Declaratiebedrag       52-62     00000008500\n"), std::string::npos)
+        << trailer.out;
+
+    doc.lines[3].resize(300);
+    doc.Set(4, "Kenmerk Record", "15");
+    const std::string broken = Write("broken.asc", doc.Join());
+    const Result shortLine = RunTool({"show", broken, "--line", "4"});
+    EXPECT_EQ(shortLine.code, ExitCode::Ok);
+    EXPECT_EQ(LineOf(shortLine.out, 0),
+              broken + ":4: record 06 Tariefrecord of GZ321V0100, 310 positions; the line has 300");
+    EXPECT_TRUE(shortLine.out.ends_with(std::string(123 - 10, ' ') + " (cut short: the line ends at 300)\n"))
+        << shortLine.out;
+
+    const struct {
+        std::vector<std::string_view> args;
+        std::string reason;
+    } errors[] = {
+        {{"show", broken, "--line", "17"}, "there is no line 17: it has 16 lines"},
+        {{"show", broken, "--line", "5"},
+         "line 5: record kind '15' is not one of GZ321V0100's: 01 Voorlooprecord, 02 Verzekerdenrecord, "},
+        {{"show", (folder / "none.asc").string()}, "there is no such file"},
+    };
+    for (const auto& e : errors) {
+        SCOPED_TRACE(e.reason);
+        const Result r = RunTool(e.args);
+        EXPECT_EQ(r.code, ExitCode::Unreadable);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(e.reason), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(DocumentCommands, ExportWritesOneRecordKindAsCsvWithItsValuesAsText) {
+    Gz321Document doc;
+    doc.Set(doc.LineOf("06"), "Referentienummer Voorgaande Gerelateerde Tariefrecord", "a,\"b\"");
+    const std::string file = Write("doc.asc", doc.Join());
+
+    const Result csv = RunTool({"export", file, "--record", "06"});
+    EXPECT_EQ(csv.code, ExitCode::Ok) << csv.err;
+    EXPECT_EQ(csv.err, "");
+    const auto rows = Lines(csv.out);
+    ASSERT_EQ(rows.size(), 1u + 4u);
+    std::string headings;
+    for (const Veld& veld : doc.bericht.FindRegel("06")->Velden) {
+        if (!headings.empty())
+            headings += ',';
+        // The one name with a comma is quoted.
+        const bool comma = veld.Naam.find(',') != std::string_view::npos;
+        headings += comma ? '"' + std::string(veld.Naam) + '"' : std::string(veld.Naam);
+    }
+    EXPECT_EQ(rows[0], headings);
+    // Leading zeros kept, trailing blanks left out, a comma and quotes quoted.
+    EXPECT_TRUE(rows[1].starts_with("06,000000000003,123456782,1111,,111,111111,20240115,")) << rows[1];
+    EXPECT_TRUE(rows[1].ends_with(",00010000,D,11111111111111111111,\"a,\"\"b\"\"\",")) << rows[1];
+
+    const Result kept = RunTool({"export", file, "--record", "06", "--keep-blanks", "--separator", ";"});
+    EXPECT_TRUE(LineOf(kept.out, 1).ends_with(";\"a,\"\"b\"\"" + std::string(15, ' ') + "\";" + std::string(123, ' ')))
+        << kept.out;
+    EXPECT_NE(LineOf(kept.out, 0).find(";Uzovi-nummer;Verzekerdennummer (inschrijvingsnummer, Relatienummer);"),
+              std::string::npos);
+
+    const Result excel = RunTool({"export", file, "--record", "06", "--excel"});
+    EXPECT_TRUE(LineOf(excel.out, 1).starts_with(R"("=""06""","=""000000000003""","=""123456782""","=""1111""",,)"))
+        << excel.out;
+    EXPECT_TRUE(LineOf(excel.out, 1).ends_with(R"(,"=""a,""""b""""""",)")) << excel.out;
+
+    const Result tabs = RunTool({"export", file, "--record", "99", "--separator", "tab"});
+    EXPECT_TRUE(LineOf(tabs.out, 1).starts_with("99\t000002\t\t000003\t")) << tabs.out;
+
+    doc.lines[doc.LineOf("06", 1)].resize(200);
+    const std::string cut = Write("cut.asc", doc.Join());
+    const Result faults = RunTool({"export", cut, "--record", "06"});
+    EXPECT_EQ(faults.code, ExitCode::Faults);
+    EXPECT_EQ(Lines(faults.out).size(), 5u);
+    EXPECT_NE(faults.err.find(": 1 of the 4 lines of record 06 are not 310 positions long (the first: line 5)"),
+              std::string::npos)
+        << faults.err;
+
+    const Result unknown = RunTool({"export", file, "--record", "05"});
+    EXPECT_EQ(unknown.code, ExitCode::Usage);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_NE(unknown.err.find("is GZ321V0100, which has no record kind '05'; its kinds: 01 Voorlooprecord, "),
+              std::string::npos)
+        << unknown.err;
+}
+
+TEST_F(DocumentCommands, ExportNumbersFieldNamesThatRepeat) {
+    const auto standaarden = Berichtdefinities::Standaarden();
+    const auto kz = std::find_if(standaarden.begin(), standaarden.end(),
+                                 [](const Bericht* b) { return b->Klasse() == "KZ302V0302"; });
+    ASSERT_NE(kz, standaarden.end());
+    std::string header = "01" + std::string((*kz)->Codes.front()) + std::string((*kz)->Versie) +
+                         std::string((*kz)->Subversie);
+    header.resize(370, ' ');
+    const Result r = RunTool({"export", Write("kz.asc", header + '\n'), "--record", "01"});
+    EXPECT_EQ(r.code, ExitCode::Ok) << r.err;
+    const std::string headings = LineOf(r.out, 0);
+    EXPECT_NE(headings.find(",Valutacode,Reserve,Referentienummer Zorgverzekeraar,"), std::string::npos) << headings;
+    EXPECT_TRUE(headings.ends_with(",Retourcode (03),Reserve (2)")) << headings;
+}
+
+TEST(DocumentCommandsUsage, BadOptionsAreUsageErrors) {
+    const std::vector<std::vector<std::string_view>> cases = {
+        {"check"},
+        {"check", "--lang", "fr", "x.asc"},
+        {"check", "--format", "xml", "x.asc"},
+        {"check", "--max-per-rule", "-1", "x.asc"},
+        {"show"},
+        {"show", "x.asc", "--line", "0"},
+        {"show", "x.asc", "y.asc"},
+        {"export", "x.asc"},
+        {"export", "x.asc", "--record", "04", "--separator", "|"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(args.begin(), args.end())));
+        const Result r = RunTool(args);
+        EXPECT_EQ(r.code, ExitCode::Usage);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("Run 'korvex help"), std::string::npos) << r.err;
+    }
+}
+
+// Vektis' own GZ321 1.0 test files, read where they lie.
+class CliVektisSample : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::is_directory(KORVEX_VEKTIS_SAMPLES))
+            GTEST_SKIP() << "Vektis samples not found: " KORVEX_VEKTIS_SAMPLES " is absent";
+    }
+    static std::string Sample(std::string_view name) { return (fs::path(KORVEX_VEKTIS_SAMPLES) / name).string(); }
+};
+
+TEST_F(CliVektisSample, CheckFindsNothingInTheCorrectFileAndTheHeaderInTheBrokenOnes) {
+    const std::string correct = Sample("GZ321-basisbestand-correct.ASC");
+    const Result clean = RunTool({"check", correct});
+    EXPECT_EQ(clean.code, ExitCode::Ok) << clean.out << clean.err;
+    EXPECT_EQ(clean.out, "korvex check: 1 file, 29 lines: no findings\n");
+
+    const std::string unrecognised = Sample("GZ321v1.0_RBCu4_TB_N1_0002_01_v1.asc");
+    const Result n1 = RunTool({"check", unrecognised});
+    EXPECT_EQ(n1.code, ExitCode::Unreadable);
+    EXPECT_EQ(LineOf(n1.out, 0), unrecognised + ":1:3: file.header.unrecognised: header not recognised: @@@@@@@");
+    EXPECT_NE(n1.err.find("code '@@@'"), std::string::npos) << n1.err;
+
+    const std::string noHeader = Sample("GZ321v1.0_RBCu4_TB_N3_0101_01_v1.asc");
+    const Result n3 = RunTool({"check", noHeader});
+    EXPECT_EQ(n3.code, ExitCode::Faults);
+    EXPECT_EQ(n3.out, noHeader + ":1:1: file.header.missing: first line is not a header record (01)\n"
+                                 "korvex check: 1 file, 29 lines: 1 finding in 1 file\n");
+
+    std::ifstream in(fs::path(correct), std::ios::binary);
+    const StandardInput sample(std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(RunTool({"check", "-"}).code, ExitCode::Ok);
+}
+
+}  // namespace
+}  // namespace korvex::cli
