@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +15,7 @@
 #include "cli/Files.h"
 #include "cli/Printable.h"
 #include "cli/Subcommand.h"
-#include "layouts/LayoutFolder.h"
+#include "cli/UserLayouts.h"
 
 namespace korvex::cli {
 
@@ -159,53 +158,8 @@ ExitCode UnknownClass(std::string_view asked, bool userLayouts, std::ostream& er
     return ExitCode::UnknownDefinition;
 }
 
-// The user's definitions in the registry for as long as the command runs, in the
-// registry's own order. A later command (in a test, in the same process) finds the
-// built-in ones alone again.
-class InstalledLayouts {
-public:
-    InstalledLayouts() = default;
-    InstalledLayouts(const InstalledLayouts&) = delete;
-    InstalledLayouts& operator=(const InstalledLayouts&) = delete;
-    ~InstalledLayouts() {
-        if (installed_)
-            Berichtdefinities::Install({});
-    }
-
-    // Loads and installs the folder's layout files, naming on err each that is not used.
-    ExitCode Install(const std::string& folder, std::ostream& err) {
-        namespace fs = std::filesystem;
-        const fs::path path(folder);
-        std::error_code error;
-        if (!fs::is_directory(path, error)) {
-            err << "korvex: --layouts: " << (fs::exists(path, error) ? "not a folder: '" : "no folder named '")
-                << Printable(folder) << "'\n";
-            return ExitCode::Unreadable;
-        }
-        LayoutFolder loaded = LoadLayoutFolder(path);
-        if (loaded.error) {
-            err << "korvex: --layouts: the folder '" << Printable(folder)
-                << "' cannot be listed: " << Printable(loaded.error.message()) << '\n';
-            return ExitCode::Unreadable;
-        }
-        for (const LayoutFileResult& file : loaded.files)
-            if (const LayoutFault* fault = file.FirstFault()) {
-                err << "korvex: " << Printable(Shown(file.path), 200);
-                if (fault->line > 0)
-                    err << ':' << fault->line;
-                err << ": " << Printable(Message(*fault, Language::English), 300) << "; the file is not used\n";
-            }
-        Berichtdefinities::Install(TakeDefinitions(loaded));
-        installed_ = true;
-        return ExitCode::Ok;
-    }
-
-private:
-    bool installed_ = false;
-};
-
 ExitCode PrintCatalogue(const Options& options, std::ostream& out, std::ostream& err) {
-    InstalledLayouts userLayouts;
+    UserLayouts userLayouts;
     if (options.layoutsGiven)
         if (const ExitCode code = userLayouts.Install(options.layouts, err); code != ExitCode::Ok)
             return code;
