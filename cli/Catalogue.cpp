@@ -16,6 +16,7 @@
 #include "cli/Printable.h"
 #include "cli/Subcommand.h"
 #include "cli/UserLayouts.h"
+#include "import/Names.h"
 
 namespace korvex::cli {
 
@@ -37,22 +38,6 @@ struct Options {
 constexpr std::size_t maxSuggestions = 3;
 
 // The class name is not stored: every built-in class is named Standaard "V" Versie Subversie.
-std::string ClassName(const Bericht& bericht) {
-    std::string name{bericht.Standaard};
-    name += 'V';
-    name += bericht.Versie;
-    name += bericht.Subversie;
-    return name;
-}
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
 void PrintHeader(Posities posities, std::ostream& out) {
     out << "class\tcodes\trecord\trecord name\tfield\tlength\t"
         << (posities == Posities::Vektis ? "start (from 1)\tend (inclusive)" : "start (from 0)\tend (exclusive)")
@@ -60,7 +45,7 @@ void PrintHeader(Posities posities, std::ostream& out) {
 }
 
 void PrintDefinition(const Bericht& bericht, Posities posities, std::ostream& out) {
-    const std::string name = ClassName(bericht);
+    const std::string name = bericht.Klasse();
     std::string codes;
     for (std::size_t i = 0; i < bericht.Codes.size(); ++i) {
         if (i > 0)
@@ -104,14 +89,14 @@ std::optional<int> FourDigits(std::string_view text) {
 // is unknown, the names at most two edits away (a typo in the standard). A
 // name that differs in case only gives that class alone.
 std::vector<std::string> ClosestClasses(std::string_view asked) {
-    const std::string wanted = Upper(asked);
+    const std::string wanted = AsciiUpper(asked);
     struct Candidate {
         std::size_t distance;
         std::string name;
     };
     std::vector<Candidate> candidates;
     for (const auto& bericht : Berichtdefinities::Standaarden()) {
-        std::string name = ClassName(*bericht);
+        std::string name = bericht->Klasse();
         const std::string_view standaard = bericht->Standaard;
         const bool sameStandard = wanted.starts_with(standaard) &&
                                   (wanted.size() == standaard.size() || wanted[standaard.size()] == 'V');
@@ -126,7 +111,7 @@ std::vector<std::string> ClosestClasses(std::string_view asked) {
     }
     if (candidates.empty())
         for (const auto& bericht : Berichtdefinities::Standaarden()) {
-            std::string name = ClassName(*bericht);
+            std::string name = bericht->Klasse();
             const std::size_t distance = EditDistance(wanted, name);
             if (distance <= 2)
                 candidates.push_back({distance, std::move(name)});
@@ -147,7 +132,7 @@ ExitCode UnknownClass(std::string_view asked, bool userLayouts, std::ostream& er
     const std::vector<std::string> closest = ClosestClasses(asked);
     if (closest.empty()) {
         err << ", nor one close to it; 'korvex catalogue' without CLASS lists them all\n";
-    } else if (closest.size() == 1 && Upper(asked) == closest.front()) {
+    } else if (closest.size() == 1 && AsciiUpper(asked) == closest.front()) {
         err << "; did you mean " << closest.front() << "? Class names are in capitals\n";
     } else {
         err << "; closest: ";
@@ -172,7 +157,7 @@ ExitCode PrintCatalogue(const Options& options, std::ostream& out, std::ostream&
         return Finish(out, err);
     }
     for (const auto& bericht : standaarden)
-        if (ClassName(*bericht) == options.klasse) {
+        if (bericht->Klasse() == options.klasse) {
             PrintHeader(posities, out);
             PrintDefinition(*bericht, posities, out);
             return Finish(out, err);

@@ -119,6 +119,20 @@ std::string_view DocumentInput::Next() {
     return {buffer.data(), got};
 }
 
+std::optional<Recognised> OpenAndRecognise(DocumentInput& input, bool userLayouts, std::ostream& err) {
+    std::string reason;
+    Recognised recognised;
+    if (input.Opened()) {
+        recognised.head = input.Next();
+        if (!input.Failed())
+            recognised.bericht = RecogniseDocument(recognised.head, userLayouts, reason);
+    }
+    if (recognised.bericht)
+        return recognised;
+    err << "korvex: " << input.Shown() << ": " << (reason.empty() ? input.Reason() : reason) << '\n';
+    return std::nullopt;
+}
+
 const Bericht* RecogniseDocument(std::string_view head, bool userLayouts, std::string& reason) {
     if (head.empty()) {
         reason = "it is empty";

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +64,15 @@ private:
 // standard error, for a document that is empty, is no text (a NUL byte where a
 // header should be), or whose header answers to no definition.
 [[nodiscard]] const Bericht* RecogniseDocument(std::string_view head, bool userLayouts, std::string& reason);
+
+// Opens the document and recognises it from its first slice, for the commands
+// that read one document: its definition and that slice, or none with the
+// reason written to err as "korvex: NAME: reason".
+struct Recognised {
+    const Bericht* bericht = nullptr;
+    std::string_view head;
+};
+[[nodiscard]] std::optional<Recognised> OpenAndRecognise(DocumentInput& input, bool userLayouts, std::ostream& err);
 
 // Where a byte lies, as the tool shows it: line and column from 1, lines
 // counted as the checks count them (LF, CR LF and a lone CR each end one).

@@ -90,19 +90,15 @@ ExitCode RunShow(const Options& options, std::ostream& out, std::ostream& err) {
         if (const ExitCode code = userLayouts.Install(options.layouts, err); code != ExitCode::Ok)
             return code;
     DocumentInput input(options.file);
+    const std::optional<Recognised> document = OpenAndRecognise(input, userLayouts.Installed(), err);
+    if (!document)
+        return ExitCode::Unreadable;
+    const Bericht* bericht = document->bericht;
+    const std::string_view head = document->head;
     const auto fail = [&](std::string_view reason) {
         err << "korvex: " << input.Shown() << ": " << reason << '\n';
         return ExitCode::Unreadable;
     };
-    if (!input.Opened())
-        return fail(input.Reason());
-    const std::string_view head = input.Next();
-    if (input.Failed())
-        return fail(input.Reason());
-    std::string reason;
-    const Bericht* bericht = RecogniseDocument(head, userLayouts.Installed(), reason);
-    if (bericht == nullptr)
-        return fail(reason);
 
     const checks::LineCheck check(*bericht);
     const std::int64_t wanted = options.line - 1;

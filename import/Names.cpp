@@ -39,23 +39,6 @@ char32_t Decode(std::string_view text, std::size_t at, std::size_t& length) noex
     return c;
 }
 
-void Encode(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Latin-1's capitals are U+00C0-U+00DE and its small letters U+00E0-U+00FE, 0x20
 // apart, but for the signs × and ÷ between them; ÿ's capital lies in Latin Extended-A.
@@ -84,7 +67,7 @@ std::string Recase(std::string_view text, Capital capital) {
         if (c == noCharacter)
             out += text[at];
         else
-            Encode(out, capital(previous, at == 0) ? Upper(Lower(c)) : Lower(c));
+            AppendUtf8(out, capital(previous, at == 0) ? Upper(Lower(c)) : Lower(c));
         previous = c;
         at += length;
     }
@@ -99,6 +82,32 @@ std::string TitleCase(std::string_view name) {
 
 std::string SentenceCase(std::string_view name) {
     return Recase(name, [](char32_t, bool first) { return first; });
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string AsciiUpper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
 }
 
 }  // namespace korvex

@@ -116,13 +116,6 @@ std::string Normal(std::string_view cell) {
     return normal;
 }
 
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
 
 Columns ColumnsOf(const SheetRow& row) {
     Columns columns;
@@ -375,13 +368,13 @@ private:
         field.naam = TitleCase(naam);
         const std::string shown = "field " + Quoted(Trim(field.naam));
 
-        field.type = Upper(Trim(Cell(row, c, Type)));
+        field.type = AsciiUpper(Trim(Cell(row, c, Type)));
         if (!field.type.empty() && field.type != "N" && field.type != "AN")
             Add(K::BadCell, where, shown + ": type " + Quoted(Trim(Cell(row, c, Type))) + " is not N or AN");
         field.patroon = Trim(Cell(row, c, Patroon));
         if (std::any_of(field.patroon.begin(), field.patroon.end(), IsBlank))
             Add(K::BadCell, where, shown + ": pattern " + Quoted(field.patroon) + " is not one word");
-        field.verplicht = Upper(Trim(Cell(row, c, Verplicht)));
+        field.verplicht = AsciiUpper(Trim(Cell(row, c, Verplicht)));
         if (!field.verplicht.empty() && (field.verplicht.size() != 1 || field.verplicht[0] < 'A' || field.verplicht[0] > 'Z'))
             Add(K::BadCell, where, shown + ": mandatory " + Quoted(Trim(Cell(row, c, Verplicht))) +
                                        " is not one letter (M, C, O, S...)");
@@ -574,7 +567,7 @@ private:
         std::optional<std::pair<std::string, std::string>> nameVersion;
         std::optional<std::string> nameCode;
         if (std::regex_match(stem, match, named)) {
-            nameStandaard = Upper(match[1].str());
+            nameStandaard = AsciiUpper(match[1].str());
             nameVersion = std::pair{TwoDigits(match[2].str()), TwoDigits(match[3].str())};
         }
         if (std::regex_match(stem, match, exportCode))
@@ -583,12 +576,12 @@ private:
         // The standard: a Standaardcode column, a label, the file name.
         if (table_.columns.Has(Standaard))
             for (std::size_t i = table_.headerIndex + 1; i < table_.sheet->rows.size() && standaard_.empty(); ++i)
-                if (const std::string value = Upper(Trim(Cell(table_.sheet->rows[i], table_.columns, Standaard)));
+                if (const std::string value = AsciiUpper(Trim(Cell(table_.sheet->rows[i], table_.columns, Standaard)));
                     IsStandaard(value))
                     standaard_ = value;
         if (standaard_.empty())
-            if (const auto label = Label("standaardcode", [](std::string_view v) { return IsStandaard(Upper(v)); }))
-                standaard_ = Upper(*label);
+            if (const auto label = Label("standaardcode", [](std::string_view v) { return IsStandaard(AsciiUpper(v)); }))
+                standaard_ = AsciiUpper(*label);
         if (standaard_.empty() && nameStandaard)
             standaard_ = *nameStandaard;
         if (standaard_.empty())

@@ -73,6 +73,46 @@ constexpr UINT ContinueCheck = WM_APP + 2;
 
 KorvexForm* continuing = nullptr;  // the panel that runs the check
 
+struct ListEntry {
+    std::wstring text;
+    LPARAM data;
+};
+
+// Fills a list with its redrawing held, measured in one device context, so
+// that it repaints once and not once per entry; sets its horizontal scroll
+// range to the widest entry and gives that width.
+int FillList(HWND list, std::span<const ListEntry> entries) noexcept {
+    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    ::SendMessageW(list, LB_INITSTORAGE, entries.size(), static_cast<LPARAM>(entries.size() * 64 * sizeof(wchar_t)));
+    int widest = 0;
+    const HDC dc = ::GetDC(list);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0));
+    const HGDIOBJ previous = dc && font ? ::SelectObject(dc, font) : nullptr;
+    // The list draws its text a few pixels in; leave that much to spare.
+    const int spare = 2 * ::GetSystemMetrics(SM_CXEDGE) + 2;
+    for (const ListEntry& entry : entries) {
+        const LRESULT index = ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.text.c_str()));
+        if (index < 0)  // LB_ERR, LB_ERRSPACE
+            break;
+        ::SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(index), entry.data);
+        if (dc) {
+            RECT bounds{0, 0, 0, 0};
+            ::DrawTextW(dc, entry.text.c_str(), static_cast<int>(entry.text.size()), &bounds,
+                        DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+            widest = std::max(widest, static_cast<int>(bounds.right - bounds.left) + spare);
+        }
+    }
+    if (previous)
+        ::SelectObject(dc, previous);
+    if (dc)
+        ::ReleaseDC(list, dc);
+    ::SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
+    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(list, nullptr, TRUE);
+    return widest;
+}
+
 HFONT CreateHeadingFont(HWND window) noexcept {
     // "Microsoft Sans Serif" 8.25 pt bold, in pixels of the display.
     int dpi = 96;
@@ -269,32 +309,13 @@ void KorvexForm::ShowFindings(std::string_view summary, std::span<const FindingE
     ShowChecks(true);
     SetLabel(IDC_LABEL_CHECK, summary);
     findingPlaces.clear();
-    ::SendMessageW(findingsList, WM_SETREDRAW, FALSE, 0);
-    ::SendMessageW(findingsList, LB_RESETCONTENT, 0, 0);
-    int widest = 0;
-    const HDC dc = ::GetDC(findingsList);
-    const auto font = reinterpret_cast<HFONT>(::SendMessageW(findingsList, WM_GETFONT, 0, 0));
-    const HGDIOBJ previous = dc && font ? ::SelectObject(dc, font) : nullptr;
+    std::vector<ListEntry> entries;
+    entries.reserve(findings.size());
     for (const FindingEntry& finding : findings) {
-        const std::wstring text = Utf16(finding.text);
-        const LRESULT index = ::SendMessageW(findingsList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        if (index < 0)
-            break;
-        ::SendMessageW(findingsList, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(findingPlaces.size()));
+        entries.push_back({Utf16(finding.text), static_cast<LPARAM>(findingPlaces.size())});
         findingPlaces.emplace_back(finding.line, finding.column);
-        if (dc) {
-            RECT bounds{0, 0, 0, 0};
-            ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-            widest = std::max(widest, static_cast<int>(bounds.right - bounds.left) + 2 * ::GetSystemMetrics(SM_CXEDGE) + 2);
-        }
     }
-    if (previous)
-        ::SelectObject(dc, previous);
-    if (dc)
-        ::ReleaseDC(findingsList, dc);
-    ::SendMessageW(findingsList, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
-    ::SendMessageW(findingsList, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(findingsList, nullptr, TRUE);
+    FillList(findingsList, entries);
 }
 
 void KorvexForm::ShowCheckProgress(std::string_view summary) {
@@ -337,37 +358,12 @@ void KorvexForm::ClearFields() {
 void KorvexForm::ShowFields(const std::vector<Veld>& velden) {
     if (!listBox1)
         return;
-    // Filled with its redrawing held, and measured in one device context: the
-    // list repaints once, not once per entry.
-    ::SendMessageW(listBox1, WM_SETREDRAW, FALSE, 0);
-    ::SendMessageW(listBox1, LB_RESETCONTENT, 0, 0);
-    ::SendMessageW(listBox1, LB_INITSTORAGE, velden.size(), static_cast<LPARAM>(velden.size() * 64 * sizeof(wchar_t)));
-    widestEntry = 0;
-    const HDC dc = ::GetDC(listBox1);
-    const auto font = reinterpret_cast<HFONT>(::SendMessageW(listBox1, WM_GETFONT, 0, 0));
-    const HGDIOBJ previous = dc && font ? ::SelectObject(dc, font) : nullptr;
-    // The list draws its text a few pixels in; leave that much to spare.
-    const int spare = 2 * ::GetSystemMetrics(SM_CXEDGE) + 2;
-    for (const Veld& veld : velden) {
-        const std::wstring name = Utf16(veld.ToString());
-        const LRESULT index = ::SendMessageW(listBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-        if (index < 0)  // LB_ERR, LB_ERRSPACE
-            break;
-        // The entry is the catalogue's own field; the catalogue outlives the list.
-        ::SendMessageW(listBox1, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&veld));
-        if (dc) {
-            RECT bounds{0, 0, 0, 0};
-            ::DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &bounds, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-            widestEntry = std::max(widestEntry, static_cast<int>(bounds.right - bounds.left) + spare);
-        }
-    }
-    if (previous)
-        ::SelectObject(dc, previous);
-    if (dc)
-        ::ReleaseDC(listBox1, dc);
-    ::SendMessageW(listBox1, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widestEntry), 0);
-    ::SendMessageW(listBox1, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(listBox1, nullptr, TRUE);
+    // The entries are the catalogue's own fields; the catalogue outlives the list.
+    std::vector<ListEntry> entries;
+    entries.reserve(velden.size());
+    for (const Veld& veld : velden)
+        entries.push_back({Utf16(veld.ToString()), reinterpret_cast<LPARAM>(&veld)});
+    widestEntry = FillList(listBox1, entries);
 }
 
 void KorvexForm::SelectField(const Veld& veld) {
