@@ -136,9 +136,10 @@ int Runs::ValueInsertedAt(Position at) const noexcept {
 
 PlainText::PlainText(std::string text) : bytes(std::move(text)) {
     starts.push_back(0);
-    for (Position p = 1; p <= Length(); ++p)
-        if (StartsLine(p))
-            starts.push_back(p);
+    for (std::size_t end = bytes.find_first_of("\r\n"); end != std::string::npos;
+         end = bytes.find_first_of("\r\n", end + 1))
+        if (StartsLine(static_cast<Position>(end) + 1))
+            starts.push_back(static_cast<Position>(end) + 1);
 }
 
 bool PlainText::StartsLine(Position position) const noexcept {
@@ -163,14 +164,19 @@ void PlainText::Insert(Position at, std::string_view inserted) {
         return;
     bytes.insert(static_cast<std::size_t>(at), inserted);
     const auto first = std::lower_bound(starts.begin() + 1, starts.end(), at);
-    const auto last = std::upper_bound(first, starts.end(), at);
-    for (auto later = last; later != starts.end(); ++later)
+    const auto after = std::upper_bound(first, starts.end(), at);
+    for (auto later = after; later != starts.end(); ++later)
         *later += count;
+    // The positions decided anew are at to at + count: a line starts there
+    // after a CR or LF at at - 1 to at + count - 1.
     std::vector<Position> fresh;
-    for (Position p = std::max<Position>(at, 1); p <= at + count; ++p)
-        if (StartsLine(p))
-            fresh.push_back(p);
-    const auto place = starts.erase(first, last);
+    const auto from = static_cast<std::size_t>(std::max<Position>(at, 1) - 1);
+    const std::string_view touched = std::string_view(bytes).substr(from, static_cast<std::size_t>(at + count) - from);
+    for (std::size_t end = touched.find_first_of("\r\n"); end != std::string_view::npos;
+         end = touched.find_first_of("\r\n", end + 1))
+        if (StartsLine(static_cast<Position>(from + end) + 1))
+            fresh.push_back(static_cast<Position>(from + end) + 1);
+    const auto place = starts.erase(first, after);
     starts.insert(place, fresh.begin(), fresh.end());
 }
 
@@ -198,6 +204,7 @@ FakeDocument::FakeDocument(std::unique_ptr<FakeText> text, int codePage) : codeP
 
 void FakeDocument::Insert(Position at, std::string_view inserted) {
     const auto count = static_cast<Position>(inserted.size());
+    edits += count > 0;
     for (Runs& runs : indicators)
         runs.Insert(at, count, runs.AllZero() ? 0 : runs.ValueInsertedAt(at));
     styles.Insert(at, count, 0);
@@ -206,6 +213,7 @@ void FakeDocument::Insert(Position at, std::string_view inserted) {
 }
 
 void FakeDocument::Delete(Position start, Position end) {
+    edits += start < end;
     for (Runs& runs : indicators)
         runs.Erase(start, end);
     styles.Erase(start, end);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -113,6 +114,7 @@ public:
     void Delete(Position start, Position end);
 
     int codePage = 0;
+    std::uint64_t edits = 0;  // Insert and Delete calls that changed the text
     Runs styles;
     std::array<Runs, indicatorCount> indicators;
     int currentIndicator = 0;
