@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Installs what the build (and, with "test", the test run) needs, when missing:
-# Debian packages, and the Scintilla DLL that the Windows tests drive, built
-# from the distribution's source package and cached in the build folder.
+# Installs what the build (and, with "test", the test run; with "fuzz", the
+# fuzz targets; with "coverage", their coverage too) needs, when missing: Debian packages, and
+# the Scintilla DLL that the Windows tests drive, built from the distribution's
+# source package and cached in the build folder.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 what=${1:-build}
 
 build_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libcli11-dev python3)
-test_packages=(googletest libbenchmark-dev nlohmann-json3-dev wine wine64 xvfb xauth dpkg-dev)
+# clang with libFuzzer and the sanitizers' runtimes: the test run fuzzes too.
+fuzz_packages=(clang libclang-rt-14-dev)
+test_packages=(googletest libbenchmark-dev nlohmann-json3-dev wine wine64 xvfb xauth dpkg-dev "${fuzz_packages[@]}")
 
 missing=()
 wanted=("${build_packages[@]}")
 [ "$what" = test ] && wanted+=("${test_packages[@]}")
+[ "$what" = fuzz ] && wanted+=("${fuzz_packages[@]}")
+# llvm-profdata and llvm-cov for tools/fuzz.sh --coverage.
+[ "$what" = coverage ] && wanted+=("${fuzz_packages[@]}" llvm-14)
 for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
