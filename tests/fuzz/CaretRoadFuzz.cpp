@@ -93,8 +93,9 @@ std::int64_t CpuNanoseconds() {
 constexpr std::int64_t callBound = 5'000'000;  // 5 ms
 constexpr int replays = 2;
 
-// With KORVEX_FUZZ_TRACE set, each event is told on standard error: the
-// story of an input that fails.
+// With KORVEX_FUZZ_TRACE set, each event is told on standard error, the
+// story of an input that fails, and at the end each call that took more than
+// a tenth of its bound.
 bool tracing = false;
 
 template <class... Arguments>
@@ -662,8 +663,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::size_t call = 0; call < fastest.spent.size(); ++call) {
         slowest = std::max(slowest, fastest.spent[call]);
-        if (tracing && fastest.spent[call] > 500'000)
-            std::fprintf(stderr, "slow: %s call %zu: %lld us\n", fastest.calls[call], call, (long long)(fastest.spent[call] / 1000));
+        if (fastest.spent[call] > callBound / 10)
+            Trace("%s, call %zu: %lld us\n", fastest.calls[call], call,
+                  static_cast<long long>(fastest.spent[call] / 1000));
         if (fastest.spent[call] > callBound)
             Finding(fastest.calls[call],
                     "took " + std::to_string(fastest.spent[call] / 1000) + " us of processor time, call " +
