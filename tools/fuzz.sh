@@ -7,7 +7,8 @@
 #       (tests/fuzz/corpus/TARGET/): libFuzzer's -merge=1 keeps only the inputs
 #       that add coverage. Named files there (seeds, regression cases) are
 #       always kept; the hashed ones are replaced by the merge. A finding stops
-#       the run: its input is kept in build/fuzz-findings/TARGET/.
+#       the run: its input is kept in build/fuzz-findings/TARGET/. With
+#       --jobs N, N processes fuzz each target (libFuzzer's -fork).
 #   tools/fuzz.sh --check [--time SECONDS] [--junit FILE]
 #       The test run's bounded run: SECONDS in all (default 60), shared by the
 #       targets, from a scratch copy of each corpus, which stays as it is. Fails
@@ -15,7 +16,7 @@
 #   tools/fuzz.sh --coverage [TARGET...]
 #       Replays each corpus (and what the last --check run found) in a
 #       coverage build (build/fuzz-coverage) and prints the line coverage of
-#       the sources the target drives.
+#       the folders the target covers (see tests/fuzz/CMakeLists.txt).
 #   tools/fuzz.sh --build | --list
 #       Only builds the targets | lists them.
 #
@@ -59,17 +60,19 @@ configure_and_build() {  # BUILD_DIR CONFIGURE_OPTION...
     cmake --build "$dir" -j"$(nproc)" --target korvex_fuzz_targets
 }
 
-# The registered targets, from the build's manifest: name, program, corpus, dictionary.
-declare -A program corpus dictionary
+# The registered targets, from the build's manifest: name, program, corpus,
+# dictionary, the folders it covers.
+declare -A program corpus dictionary covers
 read_manifest() {  # BUILD_DIR
-    local name file folder dict
+    local name file folder dict folders
     names=()
-    while IFS=$'\t' read -r name file folder dict; do
+    while IFS='|' read -r name file folder dict folders; do
         names+=("$name")
         program[$name]=$file
         corpus[$name]=$folder
         dictionary[$name]=$dict
-    done <"$1/fuzz-targets.tsv"
+        covers[$name]=$folders
+    done <"$1/fuzz-targets.txt"
     if [ ${#targets[@]} -eq 0 ]; then
         targets=("${names[@]}")
     fi
@@ -110,7 +113,6 @@ if [ "$mode" = coverage ]; then
     configure_and_build "$out" -DKORVEX_FUZZ_COVERAGE=ON >build/logs/fuzz-coverage-build.log 2>&1 ||
         { tail -n 20 build/logs/fuzz-coverage-build.log; exit 1; }
     read_manifest "$out"
-    declare -A sources=([caret-road]=analysis [layout-reader]=layouts)
     for name in "${targets[@]}"; do
         rm -f "$out/$name".profraw
         folders=("${corpus[$name]}")
@@ -119,8 +121,8 @@ if [ "$mode" = coverage ]; then
             "${folders[@]}" >"build/logs/fuzz-coverage-$name.log" 2>&1
         llvm-profdata-14 merge -sparse "$out/$name.profraw" -o "$out/$name.profdata"
         echo "$name: $(find "${folders[@]}" -maxdepth 1 -type f | wc -l) inputs replayed from ${folders[*]}"
-        llvm-cov-14 report "${program[$name]}" -instr-profile="$out/$name.profdata" \
-            "$root/${sources[$name]:-analysis}"
+        read -r -a folders <<<"${covers[$name]}"
+        llvm-cov-14 report "${program[$name]}" -instr-profile="$out/$name.profdata" "${folders[@]/#/$root/}"
     done
     exit 0
 fi
@@ -138,7 +140,7 @@ if [ "$mode" = check ]; then
     for name in "${targets[@]}"; do
         work=build/fuzz-check/$name
         findings=build/fuzz-findings/$name
-        log=build/logs/fuzz-$name.log
+        log=build/logs/fuzz-check-$name.log
         rm -rf "$work"
         mkdir -p "$work" "$findings"
         start=$SECONDS
@@ -182,14 +184,16 @@ for name in "${targets[@]}"; do
     echo "$name: $(executions "$log") runs, no finding"
 
     # Named files (seeds, regression cases) stay; the hashed ones are chosen anew.
+    hashed=(-maxdepth 1 -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}')
     merged=$(mktemp -d)
-    find "${corpus[$name]}" -maxdepth 1 -type f ! -regex '.*/[0-9a-f]\{40\}' -exec cp {} "$merged/" \;
+    find "${corpus[$name]}" -maxdepth 1 -type f -regextype posix-extended ! -regex '.*/[0-9a-f]{40}' \
+        -exec cp {} "$merged/" \;
     before=$(find "${corpus[$name]}" -maxdepth 1 -type f | wc -l)
     "${program[$name]}" -merge=1 $(fuzzer_options "$name") "$merged" "${corpus[$name]}" "$work" \
         >>"$log" 2>&1
-    find "${corpus[$name]}" -maxdepth 1 -type f -regex '.*/[0-9a-f]\{40\}' -delete
-    find "$merged" -maxdepth 1 -type f -regex '.*/[0-9a-f]\{40\}' -exec cp {} "${corpus[$name]}/" \;
-    rm -rf "$merged" "$work"
+    find "${corpus[$name]}" "${hashed[@]}" -delete
+    find "$merged" "${hashed[@]}" -exec cp {} "${corpus[$name]}/" \;
+    rm -rf "$merged"
     echo "$name: corpus $before -> $(find "${corpus[$name]}" -maxdepth 1 -type f | wc -l) inputs," \
-         "$(du -sk "${corpus[$name]}" | cut -f1) KiB"
+         "$(du -sk --apparent-size "${corpus[$name]}" | cut -f1) KiB"
 done
