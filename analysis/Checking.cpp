@@ -193,9 +193,9 @@ void Main::FindingClick(std::int64_t line, std::int64_t column) {
     if (!views)
         return;
     Editor& editor = views->Current();
-    const Position lineStart = editor.PositionFromLine(line);
-    if (lineStart < 0)
+    if (line < 0 || line >= editor.LineCount())
         return;  // the line is gone since the check
+    const Position lineStart = editor.PositionFromLine(line);
     const Position lineEnd = editor.LineEndPosition(line);
     editor.GotoPos(std::min<Position>(lineStart + std::max<std::int64_t>(column, 0), std::max(lineStart, lineEnd)));
     editor.GrabFocus();

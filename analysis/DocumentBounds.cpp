@@ -5,10 +5,30 @@
 
 namespace korvex {
 
+namespace {
+constexpr int utf8CodePage = 65001;
+constexpr Position longestCharacter = 4;  // bytes of one UTF-8 character
+}  // namespace
+
 Position DocumentBounds::Length() {
     if (!documentLength)
         documentLength = std::max<Position>(editor.Length(), 0);
     return *documentLength;
+}
+
+int DocumentBounds::CodePage() {
+    if (!codePage)
+        codePage = editor.CodePage();
+    return *codePage;
+}
+
+Position DocumentBounds::CharacterStart(Position position) {
+    if (CodePage() != utf8CodePage)
+        return position;
+    const Span around = Clamp(position, longestCharacter);
+    if (around.length == 0)
+        return position;
+    return around.start + ToCharacterBoundary(editor.TextRange(around.start, around.End()), 0);
 }
 
 Span DocumentBounds::Clamp(Position start, Position length) {

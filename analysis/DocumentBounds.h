@@ -22,10 +22,17 @@ public:
     [[nodiscard]] Span Clamp(Position start, Position length);
     [[nodiscard]] Span Clamp(Span span) { return Clamp(span.start, span.length); }
     [[nodiscard]] Position Length();
+    [[nodiscard]] int CodePage();  // asked once too
+
+    // A caret or selection edge at a character's start: in a UTF-8 document a
+    // position inside a character moves past it, since a character belongs to
+    // the field that holds its first byte. Other documents are taken as bytes.
+    [[nodiscard]] Position CharacterStart(Position position);
 
 private:
     Editor& editor;
     std::optional<Position> documentLength;
+    std::optional<int> codePage;
 };
 
 }  // namespace korvex

@@ -7,8 +7,6 @@ namespace korvex {
 namespace {
 constexpr std::int32_t SCMOD_CTRL = 2;
 constexpr int singleByteCodePage = 0;  // the editor's code page for an ANSI document
-constexpr int utf8CodePage = 65001;
-constexpr Position longestCharacter = 4;  // bytes of one UTF-8 character
 }  // namespace
 
 // The line the editor reports is not used: the line is taken from the position.
@@ -36,23 +34,14 @@ void Main::DoubleClick(std::int64_t position, [[maybe_unused]] std::int64_t line
 
     // Anchor at the right end, caret at the left: the next update marks the
     // field the caret now stands in front of.
-    const int codePage = editor.CodePage();
     Selection selection{field.End(), field.start};
     if (modifiers == SCMOD_CTRL) {
         const std::string text = GetSubstringFromOpenDocument(field.start, field.End());
-        const Trim trim = TrimBlanks(text, codePage == singleByteCodePage);
+        const Trim trim = TrimBlanks(text, bounds.CodePage() == singleByteCodePage);
         selection = {field.start + trim.lead + trim.kept, field.start + trim.lead};
     }
-    if (codePage == utf8CodePage) {
-        // Field edges are byte positions: neither end may fall inside a character.
-        const auto snap = [&](Position at) {
-            const Span around = bounds.Clamp(at, longestCharacter);
-            if (around.length == 0)
-                return at;
-            return around.start + ToCharacterBoundary(editor.TextRange(around.start, around.End()), 0);
-        };
-        selection = {snap(selection.anchor), snap(selection.caret)};
-    }
+    // Field edges are byte positions: neither end may fall inside a character.
+    selection = {bounds.CharacterStart(selection.anchor), bounds.CharacterStart(selection.caret)};
     editor.SetSel(selection.anchor, selection.caret);
     doubleClickSelection = selection;
 }

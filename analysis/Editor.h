@@ -23,8 +23,9 @@ public:
     [[nodiscard]] virtual Position Length() = 0;
     [[nodiscard]] virtual int CodePage() = 0;  // 65001: the document is UTF-8
 
-    // The caret line from its start, line end included, at most bufferSize - 1
-    // bytes: the editor's SCI_GETCURLINE into a zeroed buffer of bufferSize.
+    // The caret line from its start, line end included, at most bufferSize
+    // bytes: the editor's SCI_GETCURLINE into a zeroed buffer of bufferSize + 1
+    // (editors before 5.1.5 copy one byte fewer).
     [[nodiscard]] virtual std::string CurLine(std::size_t bufferSize) = 0;
     // Bytes [start, end) up to the first zero byte, cut at the document's
     // end; the caller guarantees start < end.

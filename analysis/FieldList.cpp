@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "analysis/DocumentBounds.h"
 #include "analysis/Main.h"
 
 namespace korvex {
@@ -24,8 +25,11 @@ void Main::FieldListClick(const Veld& entry) {
     const Position lineStart = editor.PositionFromLine(line);
     const Position lineEnd = editor.LineEndPosition(line);
     // On a line shorter than the field's start the caret goes to the line's
-    // end: past it, it would land on a later line or beyond the document.
-    editor.GotoPos(std::min<Position>(lineStart + veld->Start, std::max(lineStart, lineEnd)));
+    // end: past it, it would land on a later line or beyond the document. A
+    // field that starts inside a character starts after it, as a double-click
+    // selects it.
+    const Position target = std::min<Position>(lineStart + veld->Start, std::max(lineStart, lineEnd));
+    editor.GotoPos(DocumentBounds(editor).CharacterStart(target));
     editor.GrabFocus();
 }
 

@@ -96,7 +96,9 @@ std::optional<int> ColourOf(const Regel& regel, const Veld& veld) {
 
 void PaintColours(Editor& editor, DocumentBounds& bounds, const Wanted& wanted, bool fresh) {
     if (!wanted.colours) {
-        if (Main::previousLine)
+        // After a switch of documents nothing says whether this one still
+        // shows the colours of an earlier visit: the editor is asked once.
+        if (Main::previousLine || !painted)
             ClearColours(editor, bounds);
         return;
     }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the build (and, with "test", the test run) needs, when missing:
+# Installs what the build (and, with "test", the test run; with "fuzz", the
+# fuzz targets; with "coverage", their coverage too) needs, when missing:
 # Debian packages; the sources of the libraries that korvex.exe reads sheets
 # with, from the distribution's source packages (the Windows build compiles
-# them); and the Scintilla DLL that the Windows tests drive, built from the
-# distribution's source package. Both are cached in the build folder.
+# them); and the Scintilla and Lexilla DLLs that the Windows tests drive, built
+# from the distribution's source package. Both are cached in the build folder.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,11 +15,16 @@ what=${1:-build}
 # unpacks them) and Debian's zlib for MinGW-w64.
 build_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libcli11-dev nlohmann-json3-dev
                 python3 libminizip-dev libpugixml-dev libcsv-dev zlib1g-dev libz-mingw-w64-dev dpkg-dev)
-test_packages=(googletest libbenchmark-dev wine wine64 xvfb xauth)
+# clang with libFuzzer and the sanitizers' runtimes: the test run fuzzes too.
+fuzz_packages=(clang libclang-rt-14-dev)
+test_packages=(googletest libbenchmark-dev wine wine64 xvfb xauth "${fuzz_packages[@]}")
 
 missing=()
 wanted=("${build_packages[@]}")
 [ "$what" = test ] && wanted+=("${test_packages[@]}")
+[ "$what" = fuzz ] && wanted+=("${fuzz_packages[@]}")
+# llvm-profdata and llvm-cov for tools/fuzz.sh --coverage.
+[ "$what" = coverage ] && wanted+=("${fuzz_packages[@]}" llvm-14)
 for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done

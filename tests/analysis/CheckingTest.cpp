@@ -83,7 +83,7 @@ TEST_F(Checking, AnEditWhileCheckingStartsTheCheckAgain) {
 TEST_F(Checking, ASwitchOfDocumentEndsARunningCheck) {
     Main::StartFileCheck();
     ASSERT_TRUE(Main::ContinueFileCheck(100));
-    main.documentId = 2;
+    main.Show(std::make_shared<FakeDocument>(text), 0);  // another tab in the view
     EXPECT_FALSE(Main::ContinueFileCheck(100));
     EXPECT_EQ(panel.checkSummary, "Controle afgebroken");
 }

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FakeEditor.h"
 
 namespace korvex::testing {
@@ -45,16 +47,18 @@ TEST(FakeEditor, AnswersWhereAnIndicatorIsAsTheEditor) {
     EXPECT_EQ(editor.IndicatorValueAt(0, 3), 1);
     EXPECT_EQ(editor.IndicatorValueAt(0, 4), 0);
 
-    editor.IndicatorFillRange(4, 2);  // now up to the end: text typed there joins it
+    editor.IndicatorFillRange(4, 2);  // now up to the end: text added there is cleared
     editor.MoveCaret(6);
     editor.Type("!");
-    EXPECT_EQ(editor.Indicated(0, 0), "--XXXXX");
+    EXPECT_EQ(editor.Indicated(0, 0), "--XXXX-");
+    editor.Delete(0, 7);
+    EXPECT_EQ(editor.IndicatorEnd(0, 0), 0) << "an empty document has no marks";
 }
 
-TEST(FakeEditor, CurLineCopiesAtMostOneByteLessThanTheBuffer) {
+TEST(FakeEditor, CurLineCopiesAtMostTheBufferSize) {
     FakeEditor editor("0123456789\nx", 3);
     EXPECT_EQ(editor.CurLine(1024), "0123456789\n");
-    EXPECT_EQ(editor.CurLine(5), "0123");
+    EXPECT_EQ(editor.CurLine(5), "01234");
 }
 
 TEST(FakeEditor, DropsRangesPastTheEndAsAWholeAndReportsThem) {
@@ -70,6 +74,63 @@ TEST(FakeEditor, DropsRangesPastTheEndAsAWholeAndReportsThem) {
     editor.IndicatorFillRange(3, 0);  // empty: nothing, and no fault
     EXPECT_EQ(editor.Indicated(0, 0), "-XX-");
     EXPECT_THAT(editor.faults, IsEmpty());
+}
+
+// What the editor does with the requests it does not refuse outright: each is
+// reported all the same.
+TEST(FakeEditor, ClampsAsTheEditorDoesAndReportsIt) {
+    FakeEditor editor("ab\ncd", 4);
+    editor.SetIndicatorCurrent(0);
+    editor.IndicatorFillRange(-2, 3);  // from 0
+    EXPECT_EQ(editor.Indicated(0, 0), "X--");
+    editor.StartStyling(3);
+    editor.SetStyling(5, 1);  // the bytes that are there
+    EXPECT_EQ(editor.Styled(1, 1), "XX");
+    EXPECT_EQ(editor.LineEndPosition(-1), -1);
+    EXPECT_EQ(editor.PositionFromLine(-1), 3) << "the selection's line";
+    editor.SetSel(-1, 99);
+    EXPECT_EQ(editor.Caret(), 5);
+    EXPECT_EQ(editor.Anchor(), 5);
+    EXPECT_EQ(editor.faults.size(), 5u);
+}
+
+TEST(FakeEditor, KeepsLineStartsThroughEdits) {
+    const struct {
+        std::string_view what;
+        std::function<void(FakeEditor&)> edit;
+        std::string_view text;
+    } cases[] = {
+        {"a LF after a CR joins it", [](FakeEditor& e) { e.Insert(2, "\n"); }, "a\r\nb\n\rc"},
+        {"text between CR and LF parts them", [](FakeEditor& e) { e.Insert(5, "x"); }, "a\rb\n\rxc"},
+        {"a deletion joins CR and LF", [](FakeEditor& e) { e.Delete(2, 3); }, "a\r\n\rc"},
+        {"lines pasted", [](FakeEditor& e) { e.Insert(0, "1\r\n2\r"); }, "1\r\n2\ra\rb\n\rc"},
+        {"everything deleted", [](FakeEditor& e) { e.Delete(0, 7); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeEditor edited("a\rb\n\rc", 0);
+        c.edit(edited);
+        ASSERT_EQ(edited.Text(), c.text);
+        const FakeEditor fresh{std::string(c.text)};
+        const Line lines = fresh.SharedDocument()->Text().Lines();
+        ASSERT_EQ(edited.SharedDocument()->Text().Lines(), lines);
+        for (Line line = 0; line < lines; ++line)
+            EXPECT_EQ(edited.SharedDocument()->Text().LineStart(line), fresh.SharedDocument()->Text().LineStart(line));
+    }
+}
+
+TEST(FakeEditor, ViewsOfOneDocumentShareItsMarksButNotTheirDefinitions) {
+    FakeEditor first("0123456789", 0);
+    FakeEditor second(first.SharedDocument(), 5);
+    first.SetIndicatorCurrent(2);
+    first.IndicatorFillRange(3, 4);
+    first.StyleSetBack(1, 0x123456);
+    EXPECT_EQ(second.IndicatorEnd(2, 0), 3);
+    EXPECT_EQ(second.IndicatorValueAt(2, 3), 1);
+    EXPECT_EQ(second.StyleGetBack(1), 0xFFFFFF);
+    first.Insert(5, "ab");
+    EXPECT_EQ(second.Text(), "01234ab56789");
+    EXPECT_EQ(second.Indicated(2, 0), "---XXXXXX---");
 }
 
 TEST(FakeEditor, TypingExtendsAMarkOnlyFromInside) {

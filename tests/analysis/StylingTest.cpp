@@ -132,6 +132,24 @@ TEST_F(Styling, SwitchingColouringOffClearsTheLineAtOnce) {
     EXPECT_EQ(main.changes, 0) << "nothing is left to clear";
 }
 
+// Coming back to a document finds the colours of the earlier visit; with
+// colouring switched off meanwhile they must go all the same.
+TEST_F(Styling, ColoursOfAnEarlierVisitGoWhenColouringIsOff) {
+    Main::alternateStylingEnabled = true;
+    Open(document, 0);
+    UpdateAt(line1 + 4);
+    Main::Reset();  // another document, then this one again
+    Main::ei = &toy;
+    Main::alternateStylingEnabled = false;
+    UpdateAt(line2);
+
+    ExpectPictures(1, {"---------", "---------", "---------", "---------", "---------"});
+    ExpectPictures(2, {"XX-------", "---------", "---------", "---------", "---------"});
+    main.changes = 0;
+    Main::DoUpdateAll(false);
+    EXPECT_EQ(main.changes, 0);
+}
+
 TEST_F(Styling, AWalkThatDoesNotAdvanceEndsAfterItsBudget) {
     static const StuckBericht stuck;
     Main::alternateStylingEnabled = true;

@@ -304,10 +304,11 @@ TEST_F(PanelTest, ClickOnAnEntry_MovesTheCaretToTheFirstFieldOfThatName) {
         views.editor.requests.clear();
         views.asked = 0;
         LeftClick(EntryCentre(c.entry));
-        // The target is line start + Start, kept on the caret's line.
+        // The target is line start + Start, kept on the caret's line (and, in
+        // a UTF-8 document, off the middle of a character).
         const std::vector<std::string> expected = {"CurrentPos", "LineFromPosition 57", "PositionFromLine 3",
-                                                   "LineEndPosition 3", "GotoPos " + std::to_string(40 + c.start),
-                                                   "GrabFocus"};
+                                                   "LineEndPosition 3", "CodePage",
+                                                   "GotoPos " + std::to_string(40 + c.start), "GrabFocus"};
         EXPECT_EQ(views.editor.requests, expected);
         EXPECT_EQ(views.asked, 1);
     }
@@ -384,8 +385,8 @@ TEST_F(PanelTest, ClickOnAFieldTheCurrentRecordLacks_EmptiesOnlyPatternAndMandat
     EXPECT_TRUE(views.editor.requests.empty());
 
     LeftClick(EntryCentre(3));  // "Reserve" is: the caret goes to other's field
-    ASSERT_EQ(views.editor.requests.size(), 6u);
-    EXPECT_EQ(views.editor.requests[4], "GotoPos 42");
+    ASSERT_EQ(views.editor.requests.size(), 7u);
+    EXPECT_EQ(views.editor.requests[5], "GotoPos 42");
 }
 
 // Reference pixels (6 x 13 font) scaled by the panel's real font.

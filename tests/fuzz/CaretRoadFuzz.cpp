@@ -1,0 +1,675 @@
+// libFuzzer target for the caret road: the update, the colouring, the
+// double-click and the panel's list click, driven by whatever documents and
+// events the input describes, against the editor model the unit tests use.
+//
+// An input becomes three documents (headers and records of the built-in
+// catalogue among arbitrary bytes, NUL, 0xA0, UTF-8 whole and broken, lines of
+// 100k bytes, CR, LF and CR LF) in one of two views, then a sequence of
+// events as the host delivers them. After each event:
+//   - no sanitizer report, no exception;
+//   - every document reads as the target's own edits left it;
+//   - no request the editor would refuse, clamp or answer with -1;
+//   - with Korvex on and the document recognised: the active mark is one
+//     stretch at most, within one field of the caret's line, and the highlight
+//     style lies under it; the colours lie on the caret's line only, and only
+//     while colouring is on;
+//   - a selection or caret Korvex sets in a UTF-8 document is never inside a
+//     character;
+//   - no call took more processor time than callBound.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FakeEditor.h"
+#include "analysis/Main.h"
+#include "catalogue/Berichtdefinities.h"
+
+namespace {
+
+using namespace korvex;
+using korvex::testing::FakeDocument;
+using korvex::testing::FakeEditor;
+using korvex::testing::FakeText;
+using korvex::testing::FakeViews;
+using korvex::testing::PlainText;
+using korvex::testing::Runs;
+
+constexpr int utf8 = 65001;
+constexpr std::size_t maxEvents = 64;
+constexpr Position maxDocument = Position{1} << 20;
+constexpr Position longLine = 100'000;
+
+[[noreturn]] void Finding(std::string_view what, std::string_view detail = {}) {
+    std::fprintf(stderr, "caret-road finding: %.*s %.*s\n", static_cast<int>(what.size()), what.data(),
+                 static_cast<int>(detail.size()), detail.data());
+    std::abort();
+}
+
+// What the panel's list shows: the entries a click can pick.
+class ShownPanel final : public Panel {
+public:
+    std::vector<const Veld*> fields;
+    void ClearSelection() override {}
+    void ClearFields() override { fields.clear(); }
+    void AddField(const Veld& veld) override { fields.push_back(&veld); }
+    void SelectField(const Veld&) override {}
+    void UpdateRecord(Text) override {}
+    void UpdateAlgemeen(Text, Text, Text) override {}
+    void UpdateVeld(Text, Text) override {}
+};
+
+// --- Time ---
+
+std::int64_t CpuNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// The most processor time one call of Korvex may take. What a call does is
+// bounded by the record, not by the document or the line: it reads at most
+// 1024 bytes of the caret's line and a few bytes elsewhere, walks at most 100
+// fields and 512 indicator runs, and sends a request per field or run at
+// most; a line of 100k bytes costs it no more than a short one. (The editor
+// styles a stretch byte by byte, so in the real editor an update that clears
+// a mark a paste stretched over such a line costs some 0.1 ms more; the model
+// keeps styles in runs.) Calls take some 100 us here with the sanitizers on;
+// the bound leaves room for that and for a loaded machine, and still catches
+// a walk over the document, a line read whole or a loop that does not end.
+// Processor time, not wall-clock time, and only what a replay of the whole
+// input confirms counts: a call that another process or a page fault delayed
+// once is not slow.
+constexpr std::int64_t callBound = 5'000'000;  // 5 ms
+constexpr int replays = 2;
+
+// With KORVEX_FUZZ_TRACE set, each event is told on standard error, the
+// story of an input that fails, and at the end each call that took more than
+// a tenth of its bound.
+bool tracing = false;
+
+template <class... Arguments>
+void Trace(const char* format, Arguments... arguments) {
+    if (tracing)
+        std::fprintf(stderr, format, arguments...);
+}
+
+// Bytes as C escapes, the first 60 of them.
+std::string Shown(std::string_view bytes) {
+    std::string shown;
+    for (const char c : bytes.substr(0, 60)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            shown += c;
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            shown += escape;
+        }
+    }
+    return bytes.size() > 60 ? shown + "... (" + std::to_string(bytes.size()) + " bytes)" : shown;
+}
+
+// The slowest call so far; printed at exit with KORVEX_FUZZ_SLOWEST set, to
+// see how close the calls come to their bound.
+std::int64_t slowest = 0;
+
+// The processor time of each call of one run of an input, in order.
+struct Timings {
+    std::vector<std::int64_t> spent;
+    std::vector<const char*> calls;
+};
+
+// --- Documents ---
+
+constexpr std::string_view lineEnds[] = {"\n", "\r\n", "\r"};
+constexpr std::string_view utf8Characters[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E", "\xC2\xA0"};
+constexpr std::string_view brokenUtf8[] = {"\x80", "\xBF\xBF", "\xE2\x82", "\xC3", "\xF0\x9D\x84", "\xC0\xAF", "\xFF",
+                                           "\xED\xA0\x80"};
+constexpr std::string_view otherBytes[] = {std::string_view("\0", 1), "\xA0", "\xE9", "\x82\xA0", " ", "\t"};
+constexpr int codePages[] = {0, utf8, utf8, 932};
+
+const Bericht& PickBericht(FuzzedDataProvider& in) {
+    const std::span<const Bericht* const> all = Berichtdefinities::Standaarden();
+    return *all[in.ConsumeIntegralInRange<std::size_t>(0, all.size() - 1)];
+}
+
+// Blanks, digits or letters up to a width, as records hold them.
+void Pad(std::string& line, std::size_t width, int filler) {
+    static constexpr std::string_view fills[] = {"          ", "0123456789", "ABCDEFGHIJ", "12 AB 34  "};
+    const std::string_view fill = fills[static_cast<std::size_t>(filler) % std::size(fills)];
+    line.reserve(width);
+    while (line.size() < width) {
+        const std::size_t at = line.size() % fill.size();
+        line.append(fill.substr(at, std::min(fill.size() - at, width - line.size())));
+    }
+}
+
+std::string HeaderLine(FuzzedDataProvider& in, const Bericht& bericht) {
+    std::string line = "01";
+    line += bericht.Codes.empty() ? std::string_view("000")
+                                  : bericht.Codes[in.ConsumeIntegralInRange<std::size_t>(0, bericht.Codes.size() - 1)];
+    line += bericht.Versie;
+    line += bericht.Subversie;
+    const Regel* header = bericht.FindRegel("01");
+    Pad(line, header && !header->Velden.empty() ? static_cast<std::size_t>(header->Velden.back().Eind) : 9,
+        in.ConsumeIntegral<std::uint8_t>());
+    return line;
+}
+
+std::string RecordLine(FuzzedDataProvider& in, const Bericht& bericht) {
+    const Regel& regel = bericht.Regels[in.ConsumeIntegralInRange<std::size_t>(0, bericht.Regels.size() - 1)];
+    std::string line(regel.Kenmerk);
+    Pad(line, regel.Velden.empty() ? 2 : static_cast<std::size_t>(regel.Velden.back().Eind),
+        in.ConsumeIntegral<std::uint8_t>());
+    return line;
+}
+
+// One piece of a document or of an insertion.
+std::string Piece(FuzzedDataProvider& in, const Bericht& bericht) {
+    switch (in.ConsumeIntegralInRange(0, 11)) {
+    case 0: return HeaderLine(in, bericht);
+    case 1: return HeaderLine(in, PickBericht(in));
+    case 2:
+    case 3: return RecordLine(in, bericht);
+    case 4: {  // a record cut short or run long
+        std::string line = RecordLine(in, bericht);
+        const std::size_t width = in.ConsumeIntegralInRange<std::size_t>(0, line.size() + 8);
+        Pad(line, width, in.ConsumeIntegral<std::uint8_t>());
+        line.resize(width);
+        return line;
+    }
+    case 5: return std::string(in.PickValueInArray(lineEnds));
+    case 6: return in.ConsumeRandomLengthString(24);
+    case 7: return std::string(in.PickValueInArray(utf8Characters));
+    case 8: return std::string(in.PickValueInArray(brokenUtf8));
+    case 9: return std::string(in.PickValueInArray(otherBytes));
+    case 10: {  // now and then a record on a line of 100k bytes
+        std::string line = RecordLine(in, bericht);
+        if (in.ConsumeIntegralInRange(0, 3) != 0)
+            return line;
+        Pad(line, static_cast<std::size_t>(longLine), in.ConsumeIntegral<std::uint8_t>());
+        return line;
+    }
+    default: return std::string(in.ConsumeIntegralInRange<std::size_t>(0, 3), ' ');
+    }
+}
+
+std::string MakeDocument(FuzzedDataProvider& in, const Bericht& bericht) {
+    std::string text;
+    if (in.ConsumeIntegralInRange(0, 3) != 0)
+        text = HeaderLine(in, bericht);
+    const std::string_view lineEnd = in.PickValueInArray(lineEnds);
+    for (int pieces = in.ConsumeIntegralInRange(0, 16); pieces > 0 && in.remaining_bytes() > 0; --pieces) {
+        // Mostly whole lines in the document's own line end, now and then
+        // anything at all.
+        if (in.ConsumeBool() && !text.empty())
+            text += lineEnd;
+        const std::string piece = Piece(in, bericht);
+        if (static_cast<Position>(text.size() + piece.size()) <= maxDocument)
+            text += piece;
+    }
+    return text;
+}
+
+// --- The session: documents, views, Korvex and the checks ---
+
+bool InsideUtf8Character(const std::string& bytes, Position position) {
+    const auto size = static_cast<Position>(bytes.size());
+    if (position <= 0 || position >= size)
+        return false;
+    for (Position lead = position - 1; lead >= 0 && lead >= position - 3; --lead) {
+        const auto byte = static_cast<unsigned char>(bytes[static_cast<std::size_t>(lead)]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const Position length = byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 && byte <= 0xDF ? 2 : 1;
+        if (byte > 0xF4 || lead + length <= position || lead + length > size)
+            return false;
+        for (Position p = lead + 1; p < lead + length; ++p)
+            if ((static_cast<unsigned char>(bytes[static_cast<std::size_t>(p)]) & 0xC0) != 0x80)
+                return false;
+        return true;
+    }
+    return false;
+}
+
+struct Stretch {
+    Position start, end;
+};
+
+std::vector<Stretch> SetRuns(const Runs& runs) {
+    std::vector<Stretch> set;
+    if (runs.AllZero())
+        return set;
+    for (std::size_t run = 0; run < runs.Count(); ++run)
+        if (runs.Value(run) != 0)
+            set.push_back({runs.Start(run), runs.End(run)});
+    return set;
+}
+
+class Session {
+public:
+    Session(FuzzedDataProvider& in, Timings& timings) : in(in), timings(timings) {
+        bericht = &PickBericht(in);
+        for (auto& document : documents) {
+            document = std::make_shared<FakeDocument>(MakeDocument(in, *bericht), in.PickValueInArray(codePages));
+            shadows.push_back(Plain(*document).Bytes());
+            if (tracing)
+                Trace("document %zu, code page %d: %s\n", shadows.size() - 1, document->codePage,
+                      Shown(shadows.back()).c_str());
+        }
+        for (int v = 0; v < 2; ++v) {
+            views[v] = std::make_unique<FakeEditor>(documents[in.ConsumeIntegralInRange<std::size_t>(0, 2)]);
+            views[v]->logging = false;
+            views[v]->MoveCaret(PickPosition(*views[v]));
+        }
+        hostViews = std::make_unique<FakeViews>(*views[0], *views[1]);
+        for (int v = 0; v < 2; ++v)
+            Trace("view %d: document %zu, caret %lld\n", v, IndexOf(views[v]->Document()),
+                  static_cast<long long>(views[v]->Caret()));
+
+        Main::views = hostViews.get();
+        Main::form = &panel;
+        Main::Reset();
+        Main::pluginEnabled = in.ConsumeIntegralInRange(0, 7) != 0;
+        Main::alternateStylingEnabled = Main::pluginEnabled && in.ConsumeBool();
+        Main::colours = Main::lightColours;
+        Trace("Korvex %s, colouring %s\n", Main::pluginEnabled ? "on" : "off",
+              Main::alternateStylingEnabled ? "on" : "off");
+    }
+
+    ~Session() {
+        Main::Reset();
+        Main::pluginEnabled = false;
+        Main::alternateStylingEnabled = false;
+        Main::views = nullptr;
+        Main::form = nullptr;
+    }
+
+    void Run() {
+        Update(false);  // the host's first notification
+        Check();
+        for (std::size_t event = 0; event < maxEvents && in.remaining_bytes() > 0; ++event) {
+            selectionSet = false;
+            Event();
+            Check();
+        }
+        for (std::size_t d = 0; d < documents.size(); ++d)
+            if (Plain(*documents[d]).Bytes() != shadows[d])
+                Finding("the text differs from the target's own edits", "document " + std::to_string(d));
+    }
+
+private:
+    static const PlainText& Plain(const FakeDocument& document) {
+        return static_cast<const PlainText&>(document.Text());
+    }
+
+    FakeEditor& Current() { return *views[hostViews->current]; }
+
+    std::size_t IndexOf(const FakeDocument& document) const {
+        for (std::size_t d = 0; d < documents.size(); ++d)
+            if (documents[d].get() == &document)
+                return d;
+        Finding("a view shows a document the target does not know");
+    }
+
+    // --- Korvex, as the host calls it ---
+
+    template <class Call>
+    void Korvex(const char* what, Call&& call) {
+        Trace("  %s\n", what);
+        const std::int64_t start = CpuNanoseconds();
+        try {
+            call();
+        } catch (const std::exception& error) {
+            Finding(what, std::string("threw: ") + error.what());
+        } catch (...) {
+            Finding(what, "threw");
+        }
+        timings.spent.push_back(CpuNanoseconds() - start);
+        timings.calls.push_back(what);
+    }
+
+    void Update(bool charAdded) {
+        Korvex(charAdded ? "update after a typed character" : "update", [charAdded] { Main::DoUpdateAll(charAdded); });
+        updated = true;
+    }
+
+    // --- Positions ---
+
+    Position PickPosition(FakeEditor& view) {
+        const FakeDocument& document = view.Document();
+        const Position length = document.Length();
+        const auto clamp = [length](Position p) { return std::clamp<Position>(p, 0, length); };
+        switch (in.ConsumeIntegralInRange(0, 5)) {
+        case 0: return in.ConsumeIntegralInRange<Position>(0, length);
+        case 1: {  // around the active mark
+            const std::vector<Stretch> marked = SetRuns(document.indicators[0]);
+            if (marked.empty())
+                return clamp(view.Caret());
+            const Stretch mark = marked.front();
+            const Position offsets[] = {-1, 0, 1, (mark.end - mark.start) / 2, mark.end - mark.start - 1,
+                                        mark.end - mark.start, mark.end - mark.start + 1};
+            return clamp(mark.start + in.PickValueInArray(offsets));
+        }
+        case 2: {  // a line's start or end
+            const Line lines = document.Text().Lines();
+            const Line line = in.ConsumeIntegralInRange<Line>(0, lines - 1);
+            const Position start = document.Text().LineStart(line);
+            if (in.ConsumeBool())
+                return start;
+            Position end = line + 1 < lines ? document.Text().LineStart(line + 1) : length;
+            while (end > start && (document.Text().At(end - 1) == '\n' || document.Text().At(end - 1) == '\r'))
+                --end;
+            return end;
+        }
+        case 3: return clamp(view.Caret() + in.ConsumeIntegralInRange<Position>(-4, 4));
+        case 4: return in.ConsumeBool() ? 0 : length;
+        default: {  // a column of a line
+            const Line line = in.ConsumeIntegralInRange<Line>(0, document.Text().Lines() - 1);
+            return clamp(document.Text().LineStart(line) + in.ConsumeIntegralInRange<Position>(0, 160));
+        }
+        }
+    }
+
+    // --- Edits: through one view, the other follows as the editor moves it ---
+
+    void Insert(FakeEditor& through, Position at, std::string_view bytes) {
+        FakeDocument& document = through.Document();
+        if (document.Length() + static_cast<Position>(bytes.size()) > maxDocument)
+            return;
+        if (tracing)
+            Trace("insert at %lld: %s\n", static_cast<long long>(at), Shown(bytes).c_str());
+        through.Insert(at, bytes);
+        shadows[IndexOf(document)].insert(static_cast<std::size_t>(at), bytes);
+        edits[IndexOf(document)] += !bytes.empty();
+        for (auto& view : views)
+            if (view.get() != &through && &view->Document() == &document && view->Caret() > at)
+                view->MoveCaret(view->Caret() + static_cast<Position>(bytes.size()));
+    }
+
+    void Delete(FakeEditor& through, Position start, Position end) {
+        FakeDocument& document = through.Document();
+        start = std::clamp<Position>(start, 0, document.Length());
+        end = std::clamp<Position>(end, start, document.Length());
+        if (start == end)
+            return;
+        Trace("delete [%lld, %lld)\n", static_cast<long long>(start), static_cast<long long>(end));
+        const Position caret = through.Caret();
+        through.Delete(start, end);
+        through.MoveCaret(caret >= end ? caret - (end - start) : std::min(caret, start));
+        shadows[IndexOf(document)].erase(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+        ++edits[IndexOf(document)];
+        for (auto& view : views)
+            if (view.get() != &through && &view->Document() == &document && view->Caret() > start)
+                view->MoveCaret(view->Caret() >= end ? view->Caret() - (end - start) : start);
+    }
+
+    std::string TypedCharacter(const FakeDocument& document) {
+        switch (in.ConsumeIntegralInRange(0, 5)) {
+        case 0: return std::string(1, static_cast<char>(in.ConsumeIntegralInRange<int>('0', 'z')));
+        case 1: return " ";
+        case 2: return std::string(in.PickValueInArray(lineEnds));  // Enter
+        default:
+            if (document.codePage == utf8)
+                return std::string(in.PickValueInArray(utf8Characters));
+            return std::string(in.PickValueInArray(otherBytes));
+        }
+    }
+
+    // --- Events ---
+
+    void Event() {
+        FakeEditor& view = Current();
+        switch (in.ConsumeIntegralInRange(0, 13)) {
+        case 0:
+        case 1:  // the caret moves anywhere
+            view.MoveCaret(PickPosition(view));
+            Trace("caret to %lld\n", static_cast<long long>(view.Caret()));
+            Update(false);
+            break;
+        case 2: {  // typing: the character, then the caret's move
+            for (int count = in.ConsumeIntegralInRange(1, 4); count > 0; --count) {
+                const std::string typed = TypedCharacter(view.Document());
+                Insert(view, view.Caret(), typed);
+                Update(true);
+            }
+            Update(false);
+            break;
+        }
+        case 3: {  // Backspace
+            const Position caret = view.Caret();
+            Position start = caret - 1;
+            while (view.Document().codePage == utf8 && start > 0 &&
+                   (static_cast<unsigned char>(view.Document().Text().At(start)) & 0xC0) == 0x80)
+                --start;
+            Delete(view, start, caret);
+            Update(false);
+            break;
+        }
+        case 4: {  // a paste or another plug-in's insertion
+            const Position at = PickPosition(view);
+            Insert(view, at, Piece(in, *bericht));
+            Update(false);
+            break;
+        }
+        case 5: {  // a stretch deleted
+            const Position start = PickPosition(view);
+            Delete(view, start, start + in.ConsumeIntegralInRange<Position>(1, 40));
+            Update(false);
+            break;
+        }
+        case 6: {  // whole lines pasted or deleted
+            const FakeText& text = view.Document().Text();
+            const Line line = in.ConsumeIntegralInRange<Line>(0, text.Lines() - 1);
+            const Position start = text.LineStart(line);
+            if (in.ConsumeBool()) {
+                std::string lines;
+                for (int count = in.ConsumeIntegralInRange(1, 3); count > 0; --count)
+                    lines += (in.ConsumeBool() ? RecordLine(in, *bericht) : Piece(in, *bericht)) +
+                             std::string(in.PickValueInArray(lineEnds));
+                Insert(view, start, lines);
+            } else {
+                const Line last = std::min<Line>(text.Lines(), line + in.ConsumeIntegralInRange<Line>(1, 3));
+                Delete(view, start, last < text.Lines() ? text.LineStart(last) : text.Length());
+            }
+            Update(false);
+            break;
+        }
+        case 7: {  // a double-click, with any modifiers, anywhere
+            const Position length = view.Document().Length();
+            Position position = PickPosition(view);
+            switch (in.ConsumeIntegralInRange(0, 6)) {
+            case 0: position = -1; break;
+            case 1: position = length + in.ConsumeIntegralInRange<Position>(1, 1000); break;
+            case 2: position = in.ConsumeIntegral<Position>(); break;
+            default: break;
+            }
+            const std::int64_t line = in.ConsumeIntegral<std::int64_t>();
+            const std::int32_t modifiers = in.ConsumeIntegralInRange<std::int32_t>(0, 31);
+            Trace("double-click at %lld, modifiers %d\n", static_cast<long long>(position), modifiers);
+            Korvex("double-click", [&] { Main::DoubleClick(position, line, modifiers); });
+            selectionSet = Main::doubleClickSelection.has_value();
+            Update(false);
+            break;
+        }
+        case 8: {  // another document in this view
+            const std::size_t shown = in.ConsumeIntegralInRange<std::size_t>(0, documents.size() - 1);
+            view.Show(documents[shown], 0);
+            view.MoveCaret(PickPosition(view));
+            Trace("view %d shows document %zu, caret %lld\n", hostViews->current, shown,
+                  static_cast<long long>(view.Caret()));
+            if (in.ConsumeBool())
+                Update(false);  // the view's notification before the host's
+            Korvex("reset", [] { Main::Reset(); });
+            Update(false);
+            break;
+        }
+        case 9: {  // the other view
+            hostViews->current = 1 - hostViews->current;
+            Trace("view %d\n", hostViews->current);
+            if (in.ConsumeBool())
+                Update(false);
+            Korvex("reset", [] { Main::Reset(); });
+            Update(false);
+            break;
+        }
+        case 10:  // the Alternate styling command
+            if (Main::pluginEnabled) {
+                Main::alternateStylingEnabled = !Main::alternateStylingEnabled;
+                Trace("colouring %s\n", Main::alternateStylingEnabled ? "on" : "off");
+                Update(false);
+            }
+            break;
+        case 11:  // Korvex switched off or on
+            Main::pluginEnabled = !Main::pluginEnabled;
+            if (!Main::pluginEnabled)
+                Main::alternateStylingEnabled = false;
+            Trace("Korvex %s\n", Main::pluginEnabled ? "on" : "off");
+            updated = false;
+            if (in.ConsumeBool())
+                Update(false);
+            break;
+        case 12: {  // a click on an entry of the panel's list
+            if (!Main::pluginEnabled || panel.fields.empty())
+                break;
+            const Veld& entry = *panel.fields[in.ConsumeIntegralInRange<std::size_t>(0, panel.fields.size() - 1)];
+            Trace("panel click on %.*s\n", static_cast<int>(entry.Naam.size()), entry.Naam.data());
+            Korvex("panel click", [&] { Main::FieldListClick(entry); });
+            selectionSet = true;
+            Update(false);
+            break;
+        }
+        default:  // another notification without a change
+            Update(in.ConsumeBool());
+            break;
+        }
+    }
+
+    // --- Checks ---
+
+    void Check() {
+        // The editor model counts the edits made to each document; the bytes
+        // are compared after the last event.
+        for (std::size_t d = 0; d < documents.size(); ++d)
+            if (documents[d]->edits != edits[d])
+                Finding("the text changed under Korvex", "document " + std::to_string(d));
+        for (const auto& view : views)
+            if (!view->faults.empty())
+                Finding("a request outside the document:", view->faults.front());
+
+        FakeEditor& view = Current();
+        const FakeDocument& document = view.Document();
+        const std::string& bytes = Plain(document).Bytes();
+        if (selectionSet && document.codePage == utf8)
+            for (const Position end : {view.Anchor(), view.Caret()})
+                if (InsideUtf8Character(bytes, end))
+                    Finding("a selection inside a UTF-8 character at", std::to_string(end));
+
+        if (!Main::pluginEnabled || !Main::ei || !updated)
+            return;
+        const FakeText& text = document.Text();
+        const Line caretLine = text.LineOf(view.Caret());
+        const Position lineStart = text.LineStart(caretLine);
+        Position lineEnd = caretLine + 1 < text.Lines() ? text.LineStart(caretLine + 1) : text.Length();
+        while (lineEnd > lineStart && (text.At(lineEnd - 1) == '\n' || text.At(lineEnd - 1) == '\r'))
+            --lineEnd;
+        const auto onCaretLine = [&](Stretch s) { return s.start >= lineStart && s.end <= lineEnd; };
+
+        const std::vector<Stretch> marked = SetRuns(document.indicators[Main::SCE_INDIC_ACTIVE]);
+        if (marked.size() > 1)
+            Finding("more than one stretch carries the active mark");
+        if (marked.size() == 1) {
+            const Stretch mark = marked.front();
+            if (!onCaretLine(mark))
+                Finding("the active mark is off the caret's line");
+            const Regel* regel = Main::ei->FindRegel(bytes.substr(static_cast<std::size_t>(lineStart), 2));
+            const bool inOneField =
+                regel && std::any_of(regel->Velden.begin(), regel->Velden.end(), [&](const Veld& veld) {
+                    return lineStart + veld.Start <= mark.start && mark.end <= lineStart + veld.Eind;
+                });
+            if (!inOneField)
+                Finding("the active mark is not within one field");
+        }
+        for (const Stretch highlighted : SetRuns(document.styles)) {
+            const bool covered = std::any_of(marked.begin(), marked.end(), [&](Stretch mark) {
+                return mark.start <= highlighted.start && highlighted.end <= mark.end;
+            });
+            if (!covered)
+                Finding("the highlight style lies outside the active mark");
+        }
+        for (const int indicator : {Main::SCE_INDIC_FIRST, Main::SCE_INDIC_SECOND, Main::SCE_INDIC_THIRD,
+                                    Main::SCE_INDIC_FOURTH})
+            for (const Stretch coloured : SetRuns(document.indicators[static_cast<std::size_t>(indicator)])) {
+                if (!Main::alternateStylingEnabled)
+                    Finding("colours while colouring is off");
+                if (!onCaretLine(coloured))
+                    Finding("colours off the caret's line");
+            }
+    }
+
+    FuzzedDataProvider& in;
+    Timings& timings;
+    const Bericht* bericht = nullptr;
+    std::array<std::shared_ptr<FakeDocument>, 3> documents;
+    std::vector<std::string> shadows;  // each document's text as the target's edits left it
+    std::array<std::uint64_t, 3> edits{};
+    std::array<std::unique_ptr<FakeEditor>, 2> views;
+    std::unique_ptr<FakeViews> hostViews;
+    ShownPanel panel;
+    bool updated = false;       // an update ran since Korvex was switched on
+    bool selectionSet = false;  // the event let Korvex set the selection
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    (void)Berichtdefinities::Standaarden();  // built once, outside any measured call
+    tracing = std::getenv("KORVEX_FUZZ_TRACE") != nullptr;
+    if (std::getenv("KORVEX_FUZZ_SLOWEST"))
+        std::atexit([] { std::fprintf(stderr, "slowest call: %lld us\n", static_cast<long long>(slowest / 1000)); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto run = [&](Timings& timings) {
+        FuzzedDataProvider in(data, size);
+        Session session(in, timings);
+        session.Run();
+    };
+    Timings fastest;
+    run(fastest);
+    const auto slow = [&] {
+        return std::any_of(fastest.spent.begin(), fastest.spent.end(), [](std::int64_t t) { return t > callBound; });
+    };
+    // A run of an input is the same every time: each call's fastest run counts.
+    for (int replay = 0; replay < replays && slow(); ++replay) {
+        Timings again;
+        run(again);
+        if (again.spent.size() != fastest.spent.size())
+            Finding("a replay made other calls than the run before");
+        for (std::size_t call = 0; call < fastest.spent.size(); ++call)
+            fastest.spent[call] = std::min(fastest.spent[call], again.spent[call]);
+    }
+    for (std::size_t call = 0; call < fastest.spent.size(); ++call) {
+        slowest = std::max(slowest, fastest.spent[call]);
+        if (fastest.spent[call] > callBound / 10)
+            Trace("%s, call %zu: %lld us\n", fastest.calls[call], call,
+                  static_cast<long long>(fastest.spent[call] / 1000));
+        if (fastest.spent[call] > callBound)
+            Finding(fastest.calls[call],
+                    "took " + std::to_string(fastest.spent[call] / 1000) + " us of processor time, call " +
+                        std::to_string(call));
+    }
+    return 0;
+}
