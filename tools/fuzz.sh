@@ -53,10 +53,10 @@ input_timeout=10
 configure_and_build() {  # BUILD_DIR CONFIGURE_OPTION...
     local dir=$1
     shift
-    # Configured once; the build configures again when CMake's files change.
-    [ -f "$dir/CMakeCache.txt" ] ||
-        cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-            -DKORVEX_FUZZ=ON "$@" >/dev/null
+    # Configured every time (a few seconds): a folder configured by an older
+    # tree would not know the targets of this one.
+    cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+        -DKORVEX_FUZZ=ON "$@" >/dev/null
     cmake --build "$dir" -j"$(nproc)" --target korvex_fuzz_targets
 }
 
