@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -56,17 +57,28 @@ constexpr Position longLine = 100'000;
     std::abort();
 }
 
-// What the panel's list shows: the entries a click can pick.
+// What the panel's lists show: the entries a click can pick.
 class ShownPanel final : public Panel {
 public:
     std::vector<const Veld*> fields;
+    std::vector<FindingEntry> findings;
     void ClearSelection() override {}
     void ClearFields() override { fields.clear(); }
-    void AddField(const Veld& veld) override { fields.push_back(&veld); }
+    void ShowFields(const std::vector<Veld>& velden) override {
+        fields.clear();
+        for (const Veld& veld : velden)
+            fields.push_back(&veld);
+    }
     void SelectField(const Veld&) override {}
     void UpdateRecord(Text) override {}
     void UpdateAlgemeen(Text, Text, Text) override {}
     void UpdateVeld(Text, Text) override {}
+    void ShowFindings(std::string_view, std::span<const FindingEntry> shown) override {
+        findings.assign(shown.begin(), shown.end());
+    }
+    void ShowCheckProgress(std::string_view) override {}
+    void UpdateBevinding(Text) override {}
+    void HideChecks() override { findings.clear(); }
 };
 
 // --- Time ---
@@ -98,10 +110,13 @@ constexpr int replays = 2;
 // a tenth of its bound.
 bool tracing = false;
 
-template <class... Arguments>
-void Trace(const char* format, Arguments... arguments) {
-    if (tracing)
-        std::fprintf(stderr, format, arguments...);
+__attribute__((format(printf, 1, 2))) void Trace(const char* format, ...) {
+    if (!tracing)
+        return;
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
 }
 
 // Bytes as C escapes, the first 60 of them.
@@ -289,6 +304,7 @@ public:
     }
 
     ~Session() {
+        Main::checksOn = false;
         Main::Reset();
         Main::pluginEnabled = false;
         Main::alternateStylingEnabled = false;
@@ -391,6 +407,7 @@ private:
         if (tracing)
             Trace("insert at %lld: %s\n", static_cast<long long>(at), Shown(bytes).c_str());
         through.Insert(at, bytes);
+        Main::TextChanged();  // the host's SCN_MODIFIED
         shadows[IndexOf(document)].insert(static_cast<std::size_t>(at), bytes);
         edits[IndexOf(document)] += !bytes.empty();
         for (auto& view : views)
@@ -407,6 +424,7 @@ private:
         Trace("delete [%lld, %lld)\n", static_cast<long long>(start), static_cast<long long>(end));
         const Position caret = through.Caret();
         through.Delete(start, end);
+        Main::TextChanged();
         through.MoveCaret(caret >= end ? caret - (end - start) : std::min(caret, start));
         shadows[IndexOf(document)].erase(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
         ++edits[IndexOf(document)];
@@ -431,7 +449,7 @@ private:
 
     void Event() {
         FakeEditor& view = Current();
-        switch (in.ConsumeIntegralInRange(0, 13)) {
+        switch (in.ConsumeIntegralInRange(0, 16)) {
         case 0:
         case 1:  // the caret moves anywhere
             view.MoveCaret(PickPosition(view));
@@ -533,8 +551,10 @@ private:
             break;
         case 11:  // Korvex switched off or on
             Main::pluginEnabled = !Main::pluginEnabled;
-            if (!Main::pluginEnabled)
+            if (!Main::pluginEnabled) {
                 Main::alternateStylingEnabled = false;
+                Korvex("checks off", [] { Main::StopChecks(); });
+            }
             Trace("Korvex %s\n", Main::pluginEnabled ? "on" : "off");
             updated = false;
             if (in.ConsumeBool())
@@ -550,6 +570,32 @@ private:
             Update(false);
             break;
         }
+        case 13: {  // "Bestand controleren", run to its end a slice at a time
+            if (!Main::pluginEnabled)
+                break;
+            Trace("file check\n");
+            Korvex("file check", [&] {
+                Main::StartFileCheck();
+                const std::int64_t slice = in.ConsumeIntegralInRange<std::int64_t>(1, 1 << 16);
+                for (int slices = 0; slices < 64 && Main::ContinueFileCheck(slice); ++slices) {
+                }
+            });
+            updated = true;
+            break;
+        }
+        case 14: {  // a click on a finding of the panel's list, perhaps one the text left behind
+            if (!Main::pluginEnabled || panel.findings.empty())
+                break;
+            const auto& finding = panel.findings[in.ConsumeIntegralInRange<std::size_t>(0, panel.findings.size() - 1)];
+            Trace("finding click on %lld:%lld\n", static_cast<long long>(finding.line),
+                  static_cast<long long>(finding.column));
+            Korvex("finding click", [&] { Main::FindingClick(finding.line, finding.column); });
+            Update(false);
+            break;
+        }
+        case 15:  // the checks off, as switching Korvex off does
+            Korvex("checks off", [] { Main::StopChecks(); });
+            break;
         default:  // another notification without a change
             Update(in.ConsumeBool());
             break;
