@@ -362,6 +362,8 @@ TEST_F(DocumentCommands, ShowPrintsALinesFieldsAlignedWithVektisPositions) {
     EXPECT_TRUE(shortLine.out.ends_with(std::string(123 - 10, ' ') + " (cut short: the line ends at 300)\n"))
         << shortLine.out;
 
+    // Held for the table's string views.
+    const std::string missing = (folder / "none.asc").string();
     const struct {
         std::vector<std::string_view> args;
         std::string reason;
@@ -369,7 +371,7 @@ TEST_F(DocumentCommands, ShowPrintsALinesFieldsAlignedWithVektisPositions) {
         {{"show", broken, "--line", "17"}, "there is no line 17: it has 16 lines"},
         {{"show", broken, "--line", "5"},
          "line 5: record kind '15' is not one of GZ321V0100's: 01 Voorlooprecord, 02 Verzekerdenrecord, "},
-        {{"show", (folder / "none.asc").string()}, "there is no such file"},
+        {{"show", missing}, "there is no such file"},
     };
     for (const auto& e : errors) {
         SCOPED_TRACE(e.reason);
