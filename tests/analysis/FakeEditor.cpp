@@ -585,6 +585,7 @@ void FakeEditor::SetSel(Position anchorPosition, Position caretPosition) {
     if (anchorPosition < 0 || caretPosition < 0 || anchorPosition > Size() || caretPosition > Size())
         Fault("SetSel outside the document", {anchorPosition, caretPosition});
     selection = {anchorPosition, caretPosition};
+    ++caretMoves;
     if (caretPosition < 0)
         caretPosition = Size();
     if (anchorPosition < 0)
@@ -598,6 +599,7 @@ void FakeEditor::GotoPos(Position position) {
     if (position < 0 || position > Size())
         Fault("GotoPos outside the document", {position});
     caret = anchor = std::clamp<Position>(position, 0, Size());
+    ++caretMoves;
 }
 
 void FakeEditor::GrabFocus() { Record("GrabFocus", {}); }

@@ -176,6 +176,7 @@ public:
     // definitions: each makes the real editor repaint and report an update.
     int changes = 0;
     std::optional<std::pair<Position, Position>> selection;  // anchor, caret of the last SetSel
+    int caretMoves = 0;  // SetSel and GotoPos requests
 
     bool logging = true;
     std::vector<std::string> log;     // every request, as "Name(arg,arg)"

@@ -516,8 +516,9 @@ private:
             const std::int64_t line = in.ConsumeIntegral<std::int64_t>();
             const std::int32_t modifiers = in.ConsumeIntegralInRange<std::int32_t>(0, 31);
             Trace("double-click at %lld, modifiers %d\n", static_cast<long long>(position), modifiers);
+            const int moves = view.caretMoves;
             Korvex("double-click", [&] { Main::DoubleClick(position, line, modifiers); });
-            selectionSet = Main::doubleClickSelection.has_value();
+            selectionSet = view.caretMoves != moves;
             Update(false);
             break;
         }
@@ -565,8 +566,9 @@ private:
                 break;
             const Veld& entry = *panel.fields[in.ConsumeIntegralInRange<std::size_t>(0, panel.fields.size() - 1)];
             Trace("panel click on %.*s\n", static_cast<int>(entry.Naam.size()), entry.Naam.data());
+            const int moves = view.caretMoves;
             Korvex("panel click", [&] { Main::FieldListClick(entry); });
-            selectionSet = true;
+            selectionSet = view.caretMoves != moves;  // a click on a field the record lacks moves nothing
             Update(false);
             break;
         }
