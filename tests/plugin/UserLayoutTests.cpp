@@ -46,6 +46,10 @@ std::string CompletedDg301() {
                                   {"codes      187 428 430", "codes      197"}});
 }
 
+// The box's own visibility: the dialog itself is shown only when its loop
+// first goes idle, which may come after the script's first step.
+bool Shown(HWND box) { return (::GetWindowLongW(box, GWL_STYLE) & WS_VISIBLE) != 0; }
+
 std::string Document(std::string_view code, std::string_view versie, std::string_view subversie) {
     std::string header = "01" + std::string(code) + std::string(versie) + std::string(subversie);
     header.resize(310, ' ');
@@ -104,8 +108,9 @@ TEST_F(UserLayout, ABrokenLayoutLeavesTheBuiltInDefinitionAndTheAboutDialogNames
     bool visible = false;
     korvex::testhost::DialogScript script({[&] {
         const HWND about = ::FindWindowW(nullptr, L"Over Korvex editor");
+        ASSERT_NE(about, nullptr);
         const HWND box = ::GetDlgItem(about, IDC_LAYOUTS_TEXT);
-        visible = ::IsWindowVisible(box) != FALSE;
+        visible = Shown(box);
         shown.resize(static_cast<std::size_t>(::GetWindowTextLengthW(box)) + 1);
         shown.resize(static_cast<std::size_t>(::GetWindowTextW(box, shown.data(), static_cast<int>(shown.size()))));
     }});
@@ -118,7 +123,9 @@ TEST_F(UserLayout, ABrokenLayoutLeavesTheBuiltInDefinitionAndTheAboutDialogNames
 TEST_F(UserLayout, WithoutLayoutFilesTheAboutDialogIsAsBefore) {
     bool visible = true;
     korvex::testhost::DialogScript script({[&] {
-        visible = ::IsWindowVisible(::GetDlgItem(::FindWindowW(nullptr, L"Over Korvex editor"), IDC_LAYOUTS_TEXT));
+        const HWND about = ::FindWindowW(nullptr, L"Over Korvex editor");
+        ASSERT_NE(about, nullptr);
+        visible = Shown(::GetDlgItem(about, IDC_LAYOUTS_TEXT));
     }});
     script.Run([&] { host.RunCommand(4); });
     EXPECT_FALSE(visible);
