@@ -21,6 +21,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdarg>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "FakeEditor.h"
@@ -99,11 +101,15 @@ std::int64_t CpuNanoseconds() {
 // keeps styles in runs.) Calls take some 100 us here with the sanitizers on;
 // the bound leaves room for that and for a loaded machine, and still catches
 // a walk over the document, a line read whole or a loop that does not end.
-// Processor time, not wall-clock time, and only what a replay of the whole
+// Processor time, not wall-clock time, and only what every replay of the whole
 // input confirms counts: a call that another process or a page fault delayed
-// once is not slow.
+// is not slow. On a virtual machine whose processors a parallel build keeps
+// busy, the host's stolen time is charged as processor time too (a 0.7 ms
+// file check measured 5.4 ms three times running), so the replays wait a
+// little first.
 constexpr std::int64_t callBound = 5'000'000;  // 5 ms
-constexpr int replays = 2;
+constexpr int replays = 4;
+constexpr auto replayPause = std::chrono::milliseconds(50);
 
 // With KORVEX_FUZZ_TRACE set, each event is told on standard error, the
 // story of an input that fails, and at the end each call that took more than
@@ -702,6 +708,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     // A run of an input is the same every time: each call's fastest run counts.
     for (int replay = 0; replay < replays && slow(); ++replay) {
+        std::this_thread::sleep_for(replayPause);
         Timings again;
         run(again);
         if (again.spent.size() != fastest.spent.size())
