@@ -1,7 +1,8 @@
 // A caret move as the user feels it, in the stand-in host under Wine: from the
 // move until the host has painted everything it invalidated, views and panel.
-// Without Korvex loaded, with Korvex on, with its alternate colouring, and
-// with its checks on (the last against Korvex on), in one run; on a small document and a 100 MB one; moves within one line and
+// Without Korvex loaded, with Korvex on, with its alternate colouring, with
+// its panel hidden, and with its checks on (the last against Korvex on), in
+// one run; on a small document and a 100 MB one; moves within one line and
 // moves between lines of another record kind. Prints the median time per
 // move and the ratio to the move without Korvex, and under them the fastest
 // move of each: the machine may be shared, and a move that waited for another
@@ -125,7 +126,7 @@ void Settle(TestHost& host) {
 
 struct Setup {
     const char* name;
-    bool load, enable, alternate, checks;
+    bool load, enable, alternate, checks, hidePanel;
 };
 
 }  // namespace
@@ -134,15 +135,16 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::max(std::atoi(argv[1]), 1) : 200;
     const std::size_t megabytes = argc > 2 ? static_cast<std::size_t>(std::max(std::atoi(argv[2]), 1)) : 100;
     const Scene scenes[] = {{"9 kB", 9 * 1024, 20}, {"", megabytes << 20, 1000}};
-    const Setup setups[] = {{"without Korvex", false, false, false, false},
-                            {"Korvex on", true, true, false, false},
-                            {"Korvex on, alternate styling", true, true, true, false},
-                            {"Korvex on, checks on", true, true, false, true}};
+    const Setup setups[] = {{"without Korvex", false, false, false, false, false},
+                            {"Korvex on", true, true, false, false, false},
+                            {"Korvex on, alternate styling", true, true, true, false, false},
+                            {"Korvex on, panel hidden", true, true, false, false, true},
+                            {"Korvex on, checks on", true, true, false, true, false}};
 
     std::printf("Time of a caret move until painted, %d moves each (ms): the median, then the fastest\n\n",
                 count);
-    std::printf("%-8s %-20s %10s %10s %6s %12s %6s %10s %6s\n", "document", "move", "without", "Korvex on",
-                "ratio", "alternate", "ratio", "checks", "vs on");
+    std::printf("%-8s %-20s %10s %10s %6s %10s %6s %10s %6s %10s %6s\n", "document", "move", "without",
+                "Korvex on", "ratio", "alternate", "ratio", "no panel", "ratio", "checks", "vs on");
     for (const Scene& scene : scenes) {
         const std::string text = Document(scene.bytes, scene.period);
         const std::string name = scene.name[0] ? scene.name : std::to_string(megabytes) + " MB";
@@ -156,6 +158,8 @@ int main(int argc, char** argv) {
                 host.RunCommand(0);
             if (setup.alternate)
                 host.RunCommand(2);
+            if (setup.hidePanel)
+                host.RunCommand(1);
             host.SetText(text);
             if (setup.checks)
                 host.RunCommand(5);  // "Bestand controleren": the check runs, then checks stay on
@@ -177,10 +181,12 @@ int main(int argc, char** argv) {
                 const auto pick = [&](std::size_t setup) {
                     return fastest ? results[setup][k].fastest : results[setup][k].median;
                 };
-                const double without = pick(0), on = pick(1), alternate = pick(2), checks = pick(3);
-                std::printf("%-8s %-20s %10.3f %10.3f %6.2f %12.3f %6.2f %10.3f %6.2f\n",
+                const double without = pick(0), on = pick(1), alternate = pick(2), hidden = pick(3),
+                             checks = pick(4);
+                std::printf("%-8s %-20s %10.3f %10.3f %6.2f %10.3f %6.2f %10.3f %6.2f %10.3f %6.2f\n",
                             fastest ? "" : name.c_str(), fastest ? "  fastest" : kinds[k].name, without, on,
-                            on / without, alternate, alternate / without, checks, checks / on);
+                            on / without, alternate, alternate / without, hidden, hidden / without, checks,
+                            checks / on);
             }
         }
         std::fflush(stdout);
