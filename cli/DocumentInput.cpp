@@ -129,8 +129,23 @@ std::optional<Recognised> OpenAndRecognise(DocumentInput& input, bool userLayout
     }
     if (recognised.bericht)
         return recognised;
-    err << "korvex: " << input.Shown() << ": " << (reason.empty() ? input.Reason() : reason) << '\n';
+    input.Fail(err, reason.empty() ? input.Reason() : reason);
     return std::nullopt;
+}
+
+ExitCode DocumentInput::Fail(std::ostream& err, std::string_view reason) const {
+    err << "korvex: " << shown << ": " << reason << '\n';
+    return ExitCode::Unreadable;
+}
+
+ExitCode ReadingDocument(std::string_view argument, std::ostream& err, const std::function<ExitCode()>& run) {
+    try {
+        return run();
+    } catch (const std::exception& e) {
+        err << "korvex: " << DocumentInput::ShownName(argument) << ": it cannot be read: " << Printable(e.what(), 300)
+            << '\n';
+        return ExitCode::Unreadable;
+    }
 }
 
 const Bericht* RecogniseDocument(std::string_view head, bool userLayouts, std::string& reason) {

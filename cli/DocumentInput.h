@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "catalogue/Bericht.h"
+#include "cli/ExitCode.h"
+#include "cli/LineSplitter.h"
 
 namespace korvex::cli {
 
@@ -48,6 +51,9 @@ public:
     [[nodiscard]] bool IsStandardInput() const noexcept { return standardInput; }
     [[nodiscard]] std::int64_t BytesRead() const noexcept { return bytesRead; }
 
+    // Writes "korvex: NAME: reason" to err; Unreadable, to return.
+    ExitCode Fail(std::ostream& err, std::string_view reason) const;
+
 private:
     std::string shown;
     bool standardInput = false;
@@ -73,6 +79,26 @@ struct Recognised {
     std::string_view head;
 };
 [[nodiscard]] std::optional<Recognised> OpenAndRecognise(DocumentInput& input, bool userLayouts, std::ostream& err);
+
+// Feeds the document to `lines`, from its first slice `head` on, until onLine
+// stops, then ends its last line. False on a read error (input.Reason()).
+template <class OnLine>
+[[nodiscard]] bool SplitDocument(DocumentInput& input, std::string_view head, LineSplitter& lines, OnLine&& onLine) {
+    bool goOn = true;
+    for (std::string_view slice = head; goOn && !slice.empty(); slice = input.Next())
+        goOn = lines.Feed(slice, onLine);
+    if (input.Failed())
+        return false;
+    if (goOn)
+        lines.Finish(onLine);
+    return true;
+}
+
+// Runs a command that reads the document `argument` names; what it throws
+// (out of memory, a name no path can hold) becomes
+// "korvex: NAME: it cannot be read: ..." on err and Unreadable.
+[[nodiscard]] ExitCode ReadingDocument(std::string_view argument, std::ostream& err,
+                                       const std::function<ExitCode()>& run);
 
 // Where a byte lies, as the tool shows it: line and column from 1, lines
 // counted as the checks count them (LF, CR LF and a lone CR each end one).

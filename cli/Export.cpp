@@ -1,7 +1,6 @@
 // `korvex export --record KIND [--keep-blanks] [--excel] [--separator S] [--layouts DIR] FILE`.
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,7 +12,6 @@
 #include "catalogue/Bericht.h"
 #include "checks/LineCheck.h"
 #include "cli/DocumentInput.h"
-#include "cli/LineSplitter.h"
 #include "cli/Printable.h"
 #include "cli/RecordText.h"
 #include "cli/Subcommand.h"
@@ -91,10 +89,6 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
         return ExitCode::Unreadable;
     const Bericht* bericht = document->bericht;
     const std::string_view head = document->head;
-    const auto fail = [&](std::string_view reason) {
-        err << "korvex: " << input.Shown() << ": " << reason << '\n';
-        return ExitCode::Unreadable;
-    };
     const checks::LineCheck check(*bericht);
     const auto index = check.Find(options.record);
     if (options.record.size() != 2 || !index) {
@@ -138,13 +132,8 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
         return static_cast<bool>(out);
     };
     LineSplitter lines(check.LongestRecord());
-    bool goOn = true;
-    for (std::string_view slice = head; goOn && !slice.empty(); slice = input.Next())
-        goOn = lines.Feed(slice, onLine);
-    if (input.Failed())
-        return fail(input.Reason());
-    if (goOn)
-        lines.Finish(onLine);
+    if (!SplitDocument(input, head, lines, onLine))
+        return input.Fail(err, input.Reason());
     if (const ExitCode written = Finish(out, err); written != ExitCode::Ok)
         return written;
     if (otherLength > 0) {
@@ -192,13 +181,7 @@ Subcommand AddExport(CLI::App& korvex) {
         "--layouts", options->layouts,
         "A folder of layout files (*.layout, see docs/LAYOUTS.md) to recognise the file by as well");
     return {command, [options](std::ostream& out, std::ostream& err) {
-                try {
-                    return RunExport(*options, out, err);
-                } catch (const std::exception& e) {
-                    err << "korvex: " << DocumentInput::ShownName(options->file)
-                        << ": it cannot be read: " << Printable(e.what(), 300) << '\n';
-                    return ExitCode::Unreadable;
-                }
+                return ReadingDocument(options->file, err, [&] { return RunExport(*options, out, err); });
             }};
 }
 

@@ -1,7 +1,6 @@
 // `korvex show [--line N] [--layouts DIR] FILE`.
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,7 +11,6 @@
 #include "catalogue/Bericht.h"
 #include "checks/LineCheck.h"
 #include "cli/DocumentInput.h"
-#include "cli/LineSplitter.h"
 #include "cli/Printable.h"
 #include "cli/RecordText.h"
 #include "cli/Subcommand.h"
@@ -95,10 +93,6 @@ ExitCode RunShow(const Options& options, std::ostream& out, std::ostream& err) {
         return ExitCode::Unreadable;
     const Bericht* bericht = document->bericht;
     const std::string_view head = document->head;
-    const auto fail = [&](std::string_view reason) {
-        err << "korvex: " << input.Shown() << ": " << reason << '\n';
-        return ExitCode::Unreadable;
-    };
 
     const checks::LineCheck check(*bericht);
     const std::int64_t wanted = options.line - 1;
@@ -112,24 +106,19 @@ ExitCode RunShow(const Options& options, std::ostream& out, std::ostream& err) {
         foundLength = length;
         return false;
     };
-    bool goOn = true;
-    for (std::string_view slice = head; goOn && !slice.empty(); slice = input.Next())
-        goOn = lines.Feed(slice, onLine);
-    if (input.Failed())
-        return fail(input.Reason());
-    if (goOn)
-        lines.Finish(onLine);
+    if (!SplitDocument(input, head, lines, onLine))
+        return input.Fail(err, input.Reason());
     if (foundLength < 0)
-        return fail("there is no line " + std::to_string(options.line) + ": it has " +
-                    std::to_string(lines.Lines()) + (lines.Lines() == 1 ? " line" : " lines"));
+        return input.Fail(err, "there is no line " + std::to_string(options.line) + ": it has " +
+                                   std::to_string(lines.Lines()) + (lines.Lines() == 1 ? " line" : " lines"));
 
     const std::string where = "line " + std::to_string(options.line) + ": ";
     if (foundLength == 0)
-        return fail(where + "the line is empty");
+        return input.Fail(err, where + "the line is empty");
     const auto index = check.Find(found);
     if (!index)
-        return fail(where + "record kind '" + Printable(std::string_view(found).substr(0, 2)) + "' is not one of " +
-                    bericht->Klasse() + "'s: " + KindsOf(*bericht));
+        return input.Fail(err, where + "record kind '" + Printable(std::string_view(found).substr(0, 2)) +
+                                   "' is not one of " + bericht->Klasse() + "'s: " + KindsOf(*bericht));
     PrintLine(input, bericht->Klasse(), check.Records()[*index], options.line, found, foundLength, out);
     return Finish(out, err);
 }
@@ -157,13 +146,7 @@ Subcommand AddShow(CLI::App& korvex) {
         "--layouts", options->layouts,
         "A folder of layout files (*.layout, see docs/LAYOUTS.md) to recognise the file by as well");
     return {command, [options](std::ostream& out, std::ostream& err) {
-                try {
-                    return RunShow(*options, out, err);
-                } catch (const std::exception& e) {
-                    err << "korvex: " << DocumentInput::ShownName(options->file)
-                        << ": it cannot be read: " << Printable(e.what(), 300) << '\n';
-                    return ExitCode::Unreadable;
-                }
+                return ReadingDocument(options->file, err, [&] { return RunShow(*options, out, err); });
             }};
 }
 
