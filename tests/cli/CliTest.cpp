@@ -9,31 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "RunTool.h"
 #include "cli/Commands.h"
 #include "cli/Printable.h"
 
 namespace korvex::cli {
 namespace {
-
-struct Result {
-    ExitCode code;
-    std::string out;
-    std::string err;
-};
-
-Result RunTool(std::vector<std::string_view> args) {
-    std::ostringstream out, err;
-    const ExitCode code = cli::Run(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 constexpr std::string_view offsetHeader =
     "class\tcodes\trecord\trecord name\tfield\tlength\tstart (from 0)\tend (exclusive)\tpattern\tmandatory";

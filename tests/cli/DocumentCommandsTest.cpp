@@ -18,6 +18,7 @@
 #include "Gz321Document.h"
 #include "catalogue/Berichtdefinities.h"
 #include "checks/DocumentCheck.h"
+#include "RunTool.h"
 #include "cli/Commands.h"
 
 namespace korvex::cli {
@@ -25,26 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using checks::fixtures::Gz321Document;
-
-struct Result {
-    ExitCode code;
-    std::string out;
-    std::string err;
-};
-
-Result RunTool(std::vector<std::string_view> args) {
-    std::ostringstream out, err;
-    const ExitCode code = cli::Run(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // The n-th line of the text (from 0), or nothing where it has fewer.
 std::string LineOf(const std::string& text, std::size_t n) {
