@@ -70,6 +70,13 @@ const Bericht* Berichtdefinities::FindBericht(std::string_view code, std::string
     return nullptr;
 }
 
+const Bericht* Berichtdefinities::FindKlasse(std::string_view klasse) {
+    for (const Bericht* bericht : Standaarden())
+        if (bericht->Klasse() == klasse)
+            return bericht;
+    return nullptr;
+}
+
 void Berichtdefinities::Install(std::vector<std::unique_ptr<const Bericht>> userDefinitions) {
     EnsureBuilt();
     std::vector<const Bericht*> composed = Compose(userDefinitions);

@@ -23,6 +23,9 @@ public:
     [[nodiscard]] static const Bericht* FindBericht(std::string_view code, std::string_view versie,
                                                     std::string_view subversie);
 
+    // The definition of the class (e.g. "ZH308V0900") in registry order, or null.
+    [[nodiscard]] static const Bericht* FindKlasse(std::string_view klasse);
+
     // Takes a new set of user definitions in place of the previous set (an empty set leaves
     // the built-in ones alone). Of two of the same class the first is used; null entries are
     // skipped. A definition's class is Standaard "V" Versie Subversie.

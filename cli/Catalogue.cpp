@@ -149,19 +149,17 @@ ExitCode PrintCatalogue(const Options& options, std::ostream& out, std::ostream&
         if (const ExitCode code = userLayouts.Install(options.layouts, err); code != ExitCode::Ok)
             return code;
     const Posities posities = options.posities == "vektis" ? Posities::Vektis : Posities::Offset;
-    const auto& standaarden = Berichtdefinities::Standaarden();
     if (!options.klasseGiven) {
         PrintHeader(posities, out);
-        for (const auto& bericht : standaarden)
+        for (const auto& bericht : Berichtdefinities::Standaarden())
             PrintDefinition(*bericht, posities, out);
         return Finish(out, err);
     }
-    for (const auto& bericht : standaarden)
-        if (bericht->Klasse() == options.klasse) {
-            PrintHeader(posities, out);
-            PrintDefinition(*bericht, posities, out);
-            return Finish(out, err);
-        }
+    if (const Bericht* bericht = Berichtdefinities::FindKlasse(options.klasse)) {
+        PrintHeader(posities, out);
+        PrintDefinition(*bericht, posities, out);
+        return Finish(out, err);
+    }
     return UnknownClass(options.klasse, options.layoutsGiven, err);
 }
 

@@ -13,9 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const Bericht& BuiltIn(std::string_view klasse) {
-    for (const Bericht* bericht : Berichtdefinities::Standaarden())
-        if (bericht->Klasse() == klasse)
-            return *bericht;
+    if (const Bericht* bericht = Berichtdefinities::FindKlasse(klasse))
+        return *bericht;
     throw std::runtime_error("no built-in " + std::string(klasse));
 }
 

@@ -418,12 +418,10 @@ TEST_F(DocumentCommands, ExportWritesOneRecordKindAsCsvWithItsValuesAsText) {
 }
 
 TEST_F(DocumentCommands, ExportNumbersFieldNamesThatRepeat) {
-    const auto standaarden = Berichtdefinities::Standaarden();
-    const auto kz = std::find_if(standaarden.begin(), standaarden.end(),
-                                 [](const Bericht* b) { return b->Klasse() == "KZ302V0302"; });
-    ASSERT_NE(kz, standaarden.end());
-    std::string header = "01" + std::string((*kz)->Codes.front()) + std::string((*kz)->Versie) +
-                         std::string((*kz)->Subversie);
+    const Bericht* kz = Berichtdefinities::FindKlasse("KZ302V0302");
+    ASSERT_NE(kz, nullptr);
+    std::string header =
+        "01" + std::string(kz->Codes.front()) + std::string(kz->Versie) + std::string(kz->Subversie);
     header.resize(370, ' ');
     const Result r = RunTool({"export", Write("kz.asc", header + '\n'), "--record", "01"});
     EXPECT_EQ(r.code, ExitCode::Ok) << r.err;

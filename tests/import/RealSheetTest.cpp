@@ -22,13 +22,6 @@ namespace {
 
 const std::filesystem::path sources = KORVEX_VEKTIS_SOURCES;
 
-const Bericht* BuiltIn(std::string_view klasse) {
-    for (const Bericht* bericht : Berichtdefinities::Standaarden())
-        if (bericht->Klasse() == klasse)
-            return bericht;
-    return nullptr;
-}
-
 class RealSheet : public testing::Test {
 protected:
     void SetUp() override {
@@ -52,7 +45,7 @@ TEST_F(RealSheet, ImportsEqualTheBuiltInDefinitions) {
         const ImportResult result = ImportSheet(sources / c.file);
         ASSERT_TRUE(result.bericht) << Describe(result.faults.front());
         const Bericht& imported = *result.bericht;
-        const Bericht* builtIn = BuiltIn(c.klasse);
+        const Bericht* builtIn = Berichtdefinities::FindKlasse(c.klasse);
         ASSERT_NE(builtIn, nullptr);
         EXPECT_EQ(imported.Klasse(), c.klasse);
         EXPECT_EQ(imported.Codes, builtIn->Codes);

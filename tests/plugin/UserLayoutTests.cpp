@@ -24,9 +24,8 @@ namespace fs = std::filesystem;
 constexpr int Active = 0;
 
 const korvex::Bericht& BuiltIn(std::string_view klasse) {
-    for (const korvex::Bericht* bericht : korvex::Berichtdefinities::Standaarden())
-        if (bericht->Klasse() == klasse)
-            return *bericht;
+    if (const korvex::Bericht* bericht = korvex::Berichtdefinities::FindKlasse(klasse))
+        return *bericht;
     throw std::runtime_error("no built-in " + std::string(klasse));
 }
 
