@@ -118,9 +118,7 @@ void Main::StopChecks() {
     if (views) {
         Editor& editor = views->Current();
         DocumentBounds bounds(editor);
-        editor.SetIndicatorCurrent(SCE_INDIC_CHECK);
-        for (const Span& run : IndicatorRuns(editor, bounds, SCE_INDIC_CHECK))
-            editor.IndicatorClearRange(run.start, run.length);
+        ClearIndicator(editor, bounds, SCE_INDIC_CHECK);
     }
     if (form)
         form->HideChecks();
@@ -176,8 +174,10 @@ bool Main::ContinueFileCheck(std::int64_t budget) {
         form->ShowFindings("Controle mislukt: de tekst is niet te lezen", {});
         return false;
     }
-    const Position end = running->fed + std::min<Position>(std::max<std::int64_t>(budget, 1), running->length - running->fed);
-    running->checker->Feed(text.substr(static_cast<std::size_t>(running->fed), static_cast<std::size_t>(end - running->fed)));
+    const Position end =
+        running->fed + std::min<Position>(std::max<std::int64_t>(budget, 1), running->length - running->fed);
+    running->checker->Feed(
+        text.substr(static_cast<std::size_t>(running->fed), static_cast<std::size_t>(end - running->fed)));
     running->fed = end;
     if (running->fed < running->length) {
         const auto percent = static_cast<int>(running->fed * 100 / running->length);

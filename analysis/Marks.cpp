@@ -24,4 +24,13 @@ std::vector<Span> IndicatorRuns(Editor& editor, DocumentBounds& bounds, int indi
     return runs;
 }
 
+void ClearIndicator(Editor& editor, DocumentBounds& bounds, int indicator) {
+    const std::vector<Span> runs = IndicatorRuns(editor, bounds, indicator);
+    if (runs.empty())
+        return;
+    editor.SetIndicatorCurrent(indicator);
+    for (const Span& run : runs)
+        editor.IndicatorClearRange(run.start, run.length);
+}
+
 }  // namespace korvex

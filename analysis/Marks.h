@@ -16,4 +16,7 @@ namespace korvex {
 // a document somebody else filled with runs cannot hold up an update.
 [[nodiscard]] std::vector<Span> IndicatorRuns(Editor& editor, DocumentBounds& bounds, int indicator);
 
+// Clears every run of the indicator, as IndicatorRuns finds them.
+void ClearIndicator(Editor& editor, DocumentBounds& bounds, int indicator);
+
 }  // namespace korvex

@@ -82,8 +82,7 @@ void PaintActive(Editor& editor, DocumentBounds& bounds, const std::optional<Spa
 
 void ClearColours(Editor& editor, DocumentBounds& bounds) {
     for (const int indicator : colourIndicators)
-        for (const Span& run : IndicatorRuns(editor, bounds, indicator))
-            Clear(editor, indicator, run);
+        ClearIndicator(editor, bounds, indicator);
 }
 
 // The colour a field gets from the walk over its line: its running number.

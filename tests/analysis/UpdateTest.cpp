@@ -276,7 +276,7 @@ TEST_F(Update, SendsItsRequestsInOrder) {
         "panel.UpdateAlgemeen(TOY01,7,2,Prestatierecord)",
         // The header line's colours go (its code field, under the caret, had
         // none), the detail line gets them.
-        "SetIndicatorCurrent(1)", "IndicatorClearRange(0,2)", "SetIndicatorCurrent(1)", "IndicatorClearRange(9,3)",
+        "SetIndicatorCurrent(1)", "IndicatorClearRange(0,2)", "IndicatorClearRange(9,3)",
         "SetIndicatorCurrent(3)", "IndicatorClearRange(5,2)",
         "SetIndicatorCurrent(4)", "IndicatorClearRange(7,2)",
         "SetIndicatorCurrent(1)", "IndicatorFillRange(13,2)", "SetIndicatorCurrent(2)", "IndicatorFillRange(15,2)",
