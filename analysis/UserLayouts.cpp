@@ -9,8 +9,8 @@ void Main::RefreshLayouts(bool force) {
     layoutsChecked = true;
     try {
         const LayoutFolderSignature signature = SignLayoutFolder(*layoutsFolder);
-        if (signature == layoutsSignature.value_or(LayoutFolderSignature{}) &&
-            (layoutsSignature || signature.files.empty())) {
+        // Unchanged since it was read; never read, and empty.
+        if (layoutsSignature ? signature == *layoutsSignature : signature.files.empty()) {
             layoutsSignature = signature;
             return;  // nothing new: the registry stays as it is
         }
