@@ -1,7 +1,6 @@
 #include "host/ScintillaEditor.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "host/HostInterface.h"
@@ -39,19 +38,9 @@ std::string ScintillaEditor::CurLine(std::size_t bufferSize) {
 std::string ScintillaEditor::TextRange(Position start, Position end) {
     if (start < 0 || end <= start || end - start > MaxRead)
         return {};
-    // The editor checks no bounds here: the range is cut to the document first.
-    end = std::min(end, Length());
-    if (end <= start)
-        return {};
-    // A pointer into the document itself, valid until the next change of the
-    // text. Read without a text-range record, whose layout differs between
-    // host versions: an older editor would write through a misread pointer.
-    const auto* text = reinterpret_cast<const char*>(Call(sci::GETRANGEPOINTER, W(start), L(end - start)));
-    if (!text)
-        return {};  // an editor without the message
-    const auto length = static_cast<std::size_t>(end - start);
-    const void* terminator = std::memchr(text, '\0', length);
-    return std::string(text, terminator ? static_cast<const char*>(terminator) - text : length);
+    const Position size = Length();
+    const std::string_view text = PointerWithin(start, std::min(end, size) - start, size);
+    return std::string(text.substr(0, text.find('\0')));
 }
 
 void ScintillaEditor::StyleClearAll() { Call(sci::STYLECLEARALL); }
@@ -86,9 +75,16 @@ void ScintillaEditor::GotoPos(Position position) { Call(sci::GOTOPOS, W(position
 void ScintillaEditor::GrabFocus() { Call(sci::GRABFOCUS); }
 
 std::string_view ScintillaEditor::RangePointer(Position start, Position length) {
-    const Position size = Length();
+    return PointerWithin(start, length, Length());
+}
+
+std::string_view ScintillaEditor::PointerWithin(Position start, Position length, Position size) const noexcept {
+    // The editor checks no bounds here: the range is cut to the document first.
     if (start < 0 || length <= 0 || start > size || length > size - start)
         return {};
+    // A pointer into the document itself, valid until the next change of the
+    // text. Read without a text-range record, whose layout differs between
+    // host versions: an older editor would write through a misread pointer.
     const auto* text = reinterpret_cast<const char*>(Call(sci::GETRANGEPOINTER, W(start), L(length)));
     return text ? std::string_view(text, static_cast<std::size_t>(length)) : std::string_view();
 }

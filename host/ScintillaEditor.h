@@ -55,6 +55,9 @@ public:
     Line LineCount() override;
 
 private:
+    // The document's bytes [start, start + length) of a document of `size`
+    // bytes, or none for a range outside it.
+    std::string_view PointerWithin(Position start, Position length, Position size) const noexcept;
     LRESULT Call(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const noexcept {
         return ::SendMessageW(hwnd, message, wParam, lParam);
     }
