@@ -80,8 +80,8 @@ struct ListEntry {
 
 // Fills a list with its redrawing held, measured in one device context, so
 // that it repaints once and not once per entry; sets its horizontal scroll
-// range to the widest entry and gives that width.
-int FillList(HWND list, std::span<const ListEntry> entries) noexcept {
+// range to the widest entry.
+void FillList(HWND list, std::span<const ListEntry> entries) noexcept {
     ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
     ::SendMessageW(list, LB_INITSTORAGE, entries.size(), static_cast<LPARAM>(entries.size() * 64 * sizeof(wchar_t)));
@@ -110,7 +110,6 @@ int FillList(HWND list, std::span<const ListEntry> entries) noexcept {
     ::SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
     ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(list, nullptr, TRUE);
-    return widest;
 }
 
 HFONT CreateHeadingFont(HWND window) noexcept {
@@ -179,7 +178,6 @@ INT_PTR KorvexForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         hwnd = nullptr;
         listBox1 = nullptr;
         findingsList = nullptr;
-        widestEntry = 0;
         pressedList = nullptr;
         checksShown = false;
         findingPlaces.clear();
@@ -351,7 +349,6 @@ void KorvexForm::ClearFields() {
     if (!listBox1 || ::SendMessageW(listBox1, LB_GETCOUNT, 0, 0) == 0)
         return;
     ::SendMessageW(listBox1, LB_RESETCONTENT, 0, 0);
-    widestEntry = 0;
     ::SendMessageW(listBox1, LB_SETHORIZONTALEXTENT, 0, 0);
 }
 
@@ -363,7 +360,7 @@ void KorvexForm::ShowFields(const std::vector<Veld>& velden) {
     entries.reserve(velden.size());
     for (const Veld& veld : velden)
         entries.push_back({Utf16(veld.ToString()), reinterpret_cast<LPARAM>(&veld)});
-    widestEntry = FillList(listBox1, entries);
+    FillList(listBox1, entries);
 }
 
 void KorvexForm::SelectField(const Veld& veld) {

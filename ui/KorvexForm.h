@@ -60,7 +60,6 @@ private:
     HWND listBox1 = nullptr;
     HWND findingsList = nullptr;
     HFONT headingFont = nullptr;
-    int widestEntry = 0;        // pixels, for the horizontal scroll range
     HWND pressedList = nullptr; // the left button went down on this list
     bool checksShown = false;
     std::vector<std::pair<std::int64_t, std::int64_t>> findingPlaces;  // line, column per entry
