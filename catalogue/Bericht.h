@@ -17,18 +17,38 @@ struct Veld {
     std::int32_t Eind = 0;  // always Start + Lengte
     std::string_view Patroon;
     std::string_view Verplicht;
-    // "N" (numeric) or "AN" (alphanumeric) where the layout's source gives it,
-    // else empty. The built-in tables give none; user layouts from a sheet do.
+    // "N" (numeric: right-aligned, zero-filled) or "AN" (alphanumeric: left-aligned,
+    // blank-filled) where the layout's source gives it, else empty.
     std::string_view Type{};
+    // What Vektis' sheets say of the field beyond its place; each empty where the source
+    // gives none: absent is never guessed.
+    std::string_view Nummer{};         // element number, four digits: "0413" = record 04, element 13
+    std::string_view Sleutel{};        // "T" technical key, "L" logical key (repeats the parent's)
+    std::string_view Codelijst{};      // code list, e.g. "COD016-VEKT"
+    std::string_view CodelijstNaam{};  // the list's name as the sheet gives it
+    std::string_view Waarden{};        // allowed values: the sheet's expression as written ("D|C")
+    std::string_view Conditie{};       // when the field is filled
+    std::string_view Toelichting{};    // what the field holds
 
     [[nodiscard]] std::string_view ToString() const noexcept { return Naam; }
 };
+
+// MaxAantal of a record kind that may occur any number of times.
+inline constexpr std::int32_t Onbegrensd = INT32_MAX;
 
 // One record kind: the lines whose first two characters are Kenmerk.
 struct Regel {
     std::string_view Kenmerk;
     std::string_view Naam;
     std::vector<Veld> Velden;  // in line order, contiguous from column 0
+    // The record's place in the message, where a source gives it (Structuur): the record
+    // kind it belongs under ("" at the top, as the header and the trailer) and how often
+    // it occurs under one such record. A comment record's parent is "*": the record it
+    // follows, whatever its kind.
+    bool Structuur = false;
+    std::string_view Ouder{};
+    std::int32_t MinAantal = 0;
+    std::int32_t MaxAantal = Onbegrensd;
 
     // First field with Start <= positie <= Eind: both bounds inclusive, so on a
     // boundary the earlier field wins. Callers pass a caret column plus one.
