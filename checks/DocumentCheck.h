@@ -21,6 +21,9 @@ namespace korvex::checks {
 
 struct CheckOptions {
     std::size_t maxPerRule = 100;  // findings kept per rule; the rest are only counted
+    // What a position counts: bytes of Windows-1252, or characters of UTF-8
+    // (where a byte that is no character is a finding of its own).
+    encoding::Encoding encoding = encoding::Encoding::Windows1252;
 };
 
 struct Report {
@@ -73,7 +76,10 @@ private:
 
     void Partial(const char* begin, const char* end);
     void EndLine(const char* begin, const char* end, LineEnd lineEnd);
-    void CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd);
+    void CheckWhole(std::string_view line, LineEnd lineEnd);
+    void CheckCarry(LineEnd lineEnd);
+    void CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd,
+                   std::optional<std::int64_t> firstInvalid);
     void CheckOrder(const RecordRules& record, std::size_t index, std::string_view start, std::string_view kind);
     void AddAmounts(std::size_t index, std::string_view start);
     void ReadTrailer(std::string_view start);
@@ -84,9 +90,15 @@ private:
     bool finished = false;
 
     // The line in progress when a chunk ends inside it: its first bytes, up to
-    // the longest record, and its full length.
+    // the longest record, and its full length in bytes; in UTF-8 its characters
+    // are counted as they come.
     std::string carry;
+    std::size_t carryRoom = 0;
     std::int64_t carryLength = 0;
+    encoding::Utf8Reader carryCharacters;
+    // A UTF-8 line's characters as one byte each (a multi-byte one as DEL), for
+    // the counters, amounts and identifiers this class reads by column.
+    std::string narrow;
     bool pendingCr = false;  // the chunk ended in CR: CR LF or a lone CR decides the next
     std::int64_t line = 0;
     std::int64_t bytesFed = 0;
