@@ -128,6 +128,13 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
     }
 }
 
+DocumentChecker::DocumentChecker(const DocumentChecker& sofar, encoding::Encoding encoding) : DocumentChecker(sofar) {
+    rules.encoding = encoding;
+    carryRoom = rules.LongestRecord() * (encoding == encoding::Encoding::Utf8 ? 4 : 1);
+    carryCharacters = {};
+    carryCharacters.CountAscii(carryLength);
+}
+
 void DocumentChecker::Feed(std::string_view bytes) {
     if (finished)
         throw std::logic_error("DocumentChecker: Feed after Finish");
@@ -416,6 +423,33 @@ Report DocumentChecker::Finish() {
     report.omitted = findings.OmittedPerRule();
     report.lines = line;
     return report;
+}
+
+AutoEncodingChecker::AutoEncodingChecker(const Bericht& bericht, CheckOptions options)
+    : bytes(bericht, {options.maxPerRule, encoding::Encoding::Windows1252}) {}
+
+void AutoEncodingChecker::Feed(std::string_view text) {
+    if (!beyondAscii && !encoding::IsAscii(text)) {
+        beyondAscii = true;
+        utf8.emplace(bytes, encoding::Encoding::Utf8);
+    }
+    if (utf8) {
+        reader.Feed(text);
+        if (reader.FirstInvalid())
+            utf8.reset();  // no UTF-8: the bytes decide
+        else
+            utf8->Feed(text);
+    }
+    bytes.Feed(text);
+}
+
+Report AutoEncodingChecker::Finish() {
+    reader.Finish();
+    if (utf8 && reader.Decided() == encoding::Encoding::Utf8) {
+        decided = encoding::Encoding::Utf8;
+        return utf8->Finish();
+    }
+    return bytes.Finish();
 }
 
 std::optional<HeaderKey> ReadHeaderKey(std::string_view document) noexcept {

@@ -39,6 +39,9 @@ class DocumentChecker {
 public:
     // Keeps a reference: the definition must outlive the checker.
     explicit DocumentChecker(const Bericht& bericht, CheckOptions options = {});
+    // The check `sofar` has made, to go on in another encoding: only while
+    // every byte fed was ASCII, which both encodings read alike.
+    DocumentChecker(const DocumentChecker& sofar, encoding::Encoding encoding);
 
     // The next bytes of the document, right after the previous ones.
     void Feed(std::string_view bytes);
@@ -120,6 +123,29 @@ private:
     std::optional<std::size_t> previousDetail;
     std::array<char, 32> previousId{};  // its "Identificatie Detailrecord", if that short
     std::optional<std::size_t> previousIdSize;
+};
+
+// A check in the encoding `auto` decides (encoding::Utf8Reader::Decided). While
+// the bytes are ASCII one check serves both encodings; from the first other
+// byte on a UTF-8 check runs beside the Windows-1252 one, until a byte that is
+// no UTF-8 character ends it. So the document is read once, and an ASCII
+// document costs what it cost before.
+class AutoEncodingChecker {
+public:
+    AutoEncodingChecker(const Bericht& bericht, CheckOptions options = {});
+
+    void Feed(std::string_view bytes);
+    [[nodiscard]] Report Finish();
+    // What the check was made in; after Finish.
+    [[nodiscard]] encoding::Encoding Decided() const noexcept { return decided; }
+    [[nodiscard]] std::int64_t LinesChecked() const noexcept { return bytes.LinesChecked(); }
+
+private:
+    DocumentChecker bytes;
+    std::optional<DocumentChecker> utf8;
+    encoding::Utf8Reader reader;
+    bool beyondAscii = false;
+    encoding::Encoding decided = encoding::Encoding::Windows1252;
 };
 
 // The header's message code, version and subversion: bytes 2-5, 5-7 and 7-9 of

@@ -88,6 +88,7 @@ public:
     [[nodiscard]] std::size_t LongestRecord() const noexcept { return longest; }
 
 private:
+    friend class DocumentChecker;  // switches a check begun on ASCII to another encoding
     const Bericht& bericht;
     encoding::Encoding encoding;
     std::vector<RecordRules> records;

@@ -79,6 +79,8 @@ void AppendUtf8(std::string& out, std::string_view text, Encoding from);
 class Utf8Reader {
 public:
     void Feed(std::string_view bytes) noexcept;
+    // Counts ASCII characters read elsewhere, as if fed.
+    void CountAscii(std::int64_t count) noexcept { characters += count; }
     // The end of the text: a sequence still waiting is invalid, a byte each.
     void Finish() noexcept;
 

@@ -202,6 +202,40 @@ TEST(DocumentChecker, ChunkedFeedingCountsCharactersAsOneCallDoes) {
     }
 }
 
+TEST(AutoEncodingChecker, ChecksInTheEncodingTheWholeDocumentDecides) {
+    const Gz321Document doc;
+    const std::string utf8 = doc.WithDiacritics(encoding::Encoding::Utf8);
+    const std::string latin1 = doc.WithDiacritics(encoding::Encoding::Windows1252);
+    // UTF-8 until a Windows-1252 byte near the end: no UTF-8 after all.
+    std::string mixed = utf8;
+    mixed.replace(mixed.rfind("M\xC3\xBC"), 3, "M\xFC");
+    mixed.insert(mixed.find("\n") + 1, doc.lines[doc.LineOf("02")] + "\n");  // no Müller here: an extra line
+    const struct {
+        std::string_view name;
+        const std::string& text;
+        encoding::Encoding decided;
+        bool clean;
+    } cases[] = {
+        {"ASCII", doc.Join(), encoding::Encoding::Windows1252, true},
+        {"UTF-8", utf8, encoding::Encoding::Utf8, true},
+        {"Windows-1252", latin1, encoding::Encoding::Windows1252, true},
+        {"UTF-8 then a byte of Windows-1252", mixed, encoding::Encoding::Windows1252, false},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t slice : {std::size_t{1}, std::size_t{7}, std::size_t{311}, c.text.size()}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", slices of " << slice);
+            AutoEncodingChecker checker(doc.bericht);
+            for (std::size_t at = 0; at < c.text.size(); at += slice)
+                checker.Feed(std::string_view(c.text).substr(at, slice));
+            const Report report = checker.Finish();
+            EXPECT_EQ(checker.Decided(), c.decided);
+            const Report expected = CheckDocument(c.text, {100, c.decided});
+            ExpectSameReport(expected, report);
+            EXPECT_EQ(report.Clean(), c.clean) << Describe(report.findings);
+        }
+    }
+}
+
 TEST(CheckDocument, PositionsAreCharactersOfTheDocumentsEncoding) {
     const Gz321Document doc;
     const std::string utf8 = doc.WithDiacritics(encoding::Encoding::Utf8);
