@@ -198,10 +198,10 @@ void DocumentChecker::CheckWhole(std::string_view line, LineEnd lineEnd) {
         CheckLine(line, static_cast<std::int64_t>(line.size()), lineEnd, std::nullopt);
         return;
     }
-    std::optional<std::int64_t> firstInvalid;
-    if (const auto invalid = encoding::FirstInvalidUtf8(line))
-        firstInvalid = encoding::ColumnOf(line, encoding::Encoding::Utf8, *invalid);
-    CheckLine(line, encoding::CharacterCount(line, encoding::Encoding::Utf8), lineEnd, firstInvalid);
+    encoding::Utf8Reader reader;  // one pass for the count and the first invalid byte
+    reader.Feed(line);
+    reader.Finish();
+    CheckLine(line, reader.Characters(), lineEnd, reader.FirstInvalid());
 }
 
 void DocumentChecker::CheckCarry(LineEnd lineEnd) {
