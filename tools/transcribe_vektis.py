@@ -260,7 +260,7 @@ def read_xls(path):
         try:
             import xlrd
         except ImportError:
-            raise SourceError(f"{path}: reading it needs xlrd (Debian: apt-get install python3-xlrd)")
+            raise ImportError(f"{path}: reading it needs xlrd (Debian: apt-get install python3-xlrd)")
     sheet = xlrd.open_workbook(path).sheet_by_name("GIS027-028")
     rows = [sheet.row_values(i) for i in range(sheet.nrows)]
     h = header_index(rows, "Recordnaam", path)
@@ -475,7 +475,7 @@ def main(argv):
     try:
         sheets, vektor, structures = read_sources(args.vektis)
         layouts = gc.read_layouts(args.layouts)
-    except (SourceError, gc.InputError, OSError, KeyError, ValueError) as e:
+    except (SourceError, ImportError, gc.InputError, OSError, KeyError, ValueError) as e:
         print(f"error: {e}", file=sys.stderr)
         return 2
     notes = []
