@@ -33,7 +33,7 @@ import xml.etree.ElementTree as ET
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPO, "tools"))
-import generate_catalogue as gc  # noqa: E402
+import layout_files as gc  # noqa: E402
 
 LAYOUTS = os.path.join(REPO, "catalogue", "layouts")
 DEFAULT_VEKTIS = os.path.join(os.path.dirname(REPO), "shared", "vektis")

@@ -1,7 +1,8 @@
-"""The catalogue generator on layout files it writes itself: bad input stops it with the
-file and line at fault, good input gives the C++ and the README table it should.
+"""The tools' reader of layout files (tools/layout_files.py) on files the test writes itself:
+bad input stops it with the file and line at fault, good input gives the fields' attributes
+and the README table it should.
 
-    python3 test_generate_catalogue.py [<repo>]   (by default the repository it lies in)
+    python3 test_layout_files.py [<repo>]   (by default the repository it lies in)
 """
 
 import os
@@ -73,11 +74,10 @@ def changed(old, new, text=GOOD):
     return text.replace(old, new, 1)
 
 
-class Generator(unittest.TestCase):
+class LayoutFiles(unittest.TestCase):
     def setUp(self):
-        self.scratch = tempfile.mkdtemp(prefix="korvex-generator-")
+        self.scratch = tempfile.mkdtemp(prefix="korvex-layout-files-")
         self.layouts = os.path.join(self.scratch, "layouts")
-        self.out = os.path.join(self.scratch, "out")
         self.readme = os.path.join(self.scratch, "README.md")
         os.mkdir(self.layouts)
         with open(self.readme, "w", encoding="utf-8", newline="") as f:
@@ -92,17 +92,22 @@ class Generator(unittest.TestCase):
             f.write(content.encode("utf-8") if isinstance(content, str) else content)
         return path
 
-    def run_generator(self):
+    def run_generator(self, *extra):
         return subprocess.run(
-            [sys.executable, os.path.join(REPO, "tools", "generate_catalogue.py"),
-             "--layouts", self.layouts, "--out", self.out, "--readme", self.readme],
+            [sys.executable, os.path.join(REPO, "tools", "layout_files.py"),
+             "--layouts", self.layouts, "--readme", self.readme, *extra],
             capture_output=True, text=True)
 
+    def readme_text(self):
+        with open(self.readme, encoding="utf-8") as f:
+            return f.read()
+
     def assert_fails(self, where, message):
+        before = self.readme_text()
         result = self.run_generator()
         self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
         self.assertIn(f"{where}: {message}", result.stderr)
-        self.assertFalse(os.path.exists(self.out), "nothing is written on a fault")
+        self.assertEqual(self.readme_text(), before, "nothing is written on a fault")
 
     def test_bad_layout_names_file_and_line(self):
         cases = [
@@ -205,21 +210,23 @@ class Generator(unittest.TestCase):
             with self.subTest(what):
                 path = self.write("ZZ301V0100.layout", content)
                 self.assert_fails(f"{path}:{line}", message)
-        # The rich form itself is good, and its attributes reach the C++.
+        # The rich form itself is good, and the reader takes every attribute.
         rich = changed("0101  T  -  Kenmerk Record\n",
                        "0101  T  COD001-VEKT  Kenmerk Record\n  waarden 01\n  toelichting one\n"
                        "  toelichting \"two\"\n", rich)
-        self.write("ZZ301V0100.layout", rich)
+        path = self.write("ZZ301V0100.layout", rich)
         result = self.run_generator()
         self.assertEqual(result.returncode, 0, result.stderr)
-        with open(os.path.join(self.out, "ZZ301V0100.cpp"), encoding="utf-8") as f:
-            cpp = f.read()
-        self.assertIn('{"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101", "T", "COD001-VEKT", "", "01", "", '
-                      '"one\\n\\"two\\""},', cpp)
-        self.assertIn('Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), '
-                      'std::end(velden01)}, true, "", 1, 1});', cpp)
-        self.assertIn('Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), '
-                      'std::end(velden99)}});', cpp)
+        sys.path.insert(0, os.path.join(REPO, "tools"))
+        import layout_files
+        layout = layout_files.read_layout(path)
+        header, trailer = layout.regels
+        veld = header.velden[0]
+        self.assertEqual((veld.type, veld.nummer, veld.sleutel, veld.codelijst),
+                         ("N", "0101", "T", "COD001-VEKT"))
+        self.assertEqual(veld.texts, {"waarden": "01", "toelichting": 'one\n"two"'})
+        self.assertEqual((header.ouder, header.voorkomen), ("", (1, 1)))
+        self.assertEqual((trailer.ouder, trailer.voorkomen), (None, None))
 
     def test_two_definitions_may_not_share_a_code_and_version(self):
         self.write("ZZ301V0100.layout", GOOD)
@@ -232,46 +239,23 @@ class Generator(unittest.TestCase):
             f.write("# Title\n<!-- standards:begin -->\n")
         self.assert_fails(self.readme, "expected one line <!-- standards:begin --> and, after it")
 
-    def test_good_layout_gives_the_cpp_and_the_readme_table(self):
+    def test_good_layout_gives_the_readme_table(self):
         # A byte-order mark and CR LF line ends are allowed.
         self.write("ZZ301V0100.layout", b"\xef\xbb\xbf" + GOOD.replace("\n", "\r\n").encode("utf-8"))
+        self.assertEqual(self.run_generator("--check").returncode, 1, "the old table is stale")
         result = self.run_generator()
         self.assertEqual(result.returncode, 0, result.stderr)
-        with open(os.path.join(self.out, "ZZ301V0100.cpp"), encoding="utf-8") as f:
-            cpp = f.read()
-        # Positions from 0 with the end excluded; a type only where the file gives one.
-        for expected in ['{"Kenmerk Record", 2, 0, 2, "", "M", "N"},',
-                         '{"Uzovi-nummer ", 4, 9, 13, "", "M"},',
-                         '{"Reserve", 7, 13, 20, "", "S", "AN"},',
-                         '{"Kenmerk Record", 2, 0, 2, "", ""},',
-                         'Codes = {"998", "999"};',
-                         "//   01 Voorlooprecord  the test's header"]:
-            self.assertIn(expected, cpp)
-        with open(self.readme, encoding="utf-8") as f:
-            readme = f.read()
+        readme = self.readme_text()
         self.assertTrue(readme.startswith("# Title\n\n## Supported standards\n\n<!-- standards:begin -->\n"))
         self.assertIn("| ZZ301V0100 | ZZ301 | 1.0 | 998, 999 | 01 99 | 99 |\n", readme)
         self.assertIn("1 definitions, 2 record kinds: 1 described field by field, 1 without", readme)
         self.assertTrue(readme.endswith("<!-- standards:end -->\n"))
         self.assertNotIn("old", readme)
-
-    def test_unchanged_files_are_not_rewritten_and_stale_ones_removed(self):
-        self.write("ZZ301V0100.layout", GOOD)
-        other = self.write("ZZ302V0100.layout", changed("ZZ301", "ZZ302", changed("998 999", "997")))
-        first = self.run_generator()
-        self.assertEqual(first.returncode, 0, first.stderr)
-        self.assertIn("wrote", first.stdout)
-        os.remove(other)
-        with open(os.path.join(self.out, "Mine.cpp"), "w") as f:
-            f.write("// not generated\n")
-        stamps = {n: os.stat(os.path.join(self.out, n)).st_mtime_ns for n in os.listdir(self.out)}
-        second = self.run_generator()
-        self.assertEqual(second.returncode, 0, second.stderr)
-        self.assertEqual(sorted(os.listdir(self.out)),
-                         ["Definitions.h", "Mine.cpp", "Registry.cpp", "ZZ301V0100.cpp"])
-        self.assertIn("removed", second.stdout)
-        self.assertEqual(stamps["ZZ301V0100.cpp"],
-                         os.stat(os.path.join(self.out, "ZZ301V0100.cpp")).st_mtime_ns)
+        # Up to date now: checked, and not written again.
+        stamp = os.stat(self.readme).st_mtime_ns
+        self.assertEqual(self.run_generator("--check").returncode, 0)
+        self.assertEqual(self.run_generator().returncode, 0)
+        self.assertEqual(stamp, os.stat(self.readme).st_mtime_ns)
 
 
 if __name__ == "__main__":
