@@ -117,7 +117,8 @@ def gc_title(name):
 
 def clean_text(text):
     """A cell as text lines: each line without blanks at its ends, empty lines dropped."""
-    lines = [" ".join(line.replace("\t", " ").split(" ")).strip()
+    # Other control characters would break a layout file's line: they become blanks.
+    lines = ["".join(" " if ord(c) < 0x20 or ord(c) == 0x7F else c for c in line).strip(" ")
              for line in str(text).replace("\r", "\n").split("\n")]
     return "\n".join(line for line in lines if line)
 
