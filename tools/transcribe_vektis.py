@@ -164,9 +164,10 @@ def sheet_fields(rows, header, where):
 
 
 def read_export(path):
-    # Vektis' exports are Windows-1252 text.
+    # Vektis' exports are Windows-1252 text; a cell with a double quote in it is written
+    # between double quotes, its own doubled.
     with open(path, encoding="cp1252", newline="") as f:
-        rows = list(csv.reader(f, delimiter="\t", quoting=csv.QUOTE_NONE))
+        rows = list(csv.reader(f, delimiter="\t"))
     return sheet_fields(list(enumerate(rows[1:], start=2)), rows[0], path)
 
 
