@@ -332,7 +332,7 @@ def fill(layout, sheets, vektor, structures, notes):
         if klasse in sheets or klasse in vektor:
             fields = (sheets.get(klasse) or vektor[klasse]).get(regel.kenmerk, [])
             places = by_place(fields)
-            taken = 0
+            taken = renamed = 0
             for veld in regel.velden:
                 f = places.get((veld.start, veld.lengte))
                 if f is None:
@@ -340,6 +340,7 @@ def fill(layout, sheets, vektor, structures, notes):
                 if f.naam != veld.naam:
                     notes.append(f"{klasse} {regel.kenmerk} {veld.start}: name {veld.naam!r}, "
                                  f"the source's {f.naam!r}: taken by place")
+                    renamed += 1
                 veld.type, veld.nummer = f.type, f.nummer
                 if klasse in sheets:
                     veld.sleutel, veld.codelijst, veld.texts = f.sleutel, f.codelijst, dict(f.texts)
@@ -352,6 +353,9 @@ def fill(layout, sheets, vektor, structures, notes):
                     segments.append(f"{what}: {sheet_bron}" + count(taken, regel))
                 else:
                     segments.append(f"type, nummer: {VEKTOR_JSON}" + count(taken, regel))
+                if renamed:
+                    segments[-1] += (f" (by start and length; the source names {renamed} of these "
+                                     "fields otherwise)")
             continue
         if regel.kenmerk in GENERIC_KINDS:
             carried = carry_over(regel, sheets, vektor)
