@@ -27,6 +27,7 @@ struct Options {
     bool keepBlanks = false;
     bool excel = false;
     std::string separator = ",";
+    std::string header = "naam";
     std::string encoding = "auto";
     std::string layouts;
     CLI::Option* layoutsOption = nullptr;
@@ -65,11 +66,17 @@ std::string ExcelText(std::string_view value) {
 }
 
 // The fields' names as column headings, each once: a name that repeats (as
-// "Reserve" does) gets its number among them, "Reserve (2)".
-std::vector<std::string> Headings(const Regel& regel) {
+// "Reserve" does) gets its number among them, "Reserve (2)". By element number, each
+// field's number where the definition gives one, else its name.
+std::vector<std::string> Headings(const Regel& regel, bool byNummer) {
     std::vector<std::string> headings;
     std::set<std::string> taken;
     for (const Veld& veld : regel.Velden) {
+        if (byNummer && !veld.Nummer.empty() && !taken.contains(std::string(veld.Nummer))) {
+            headings.emplace_back(veld.Nummer);
+            taken.insert(headings.back());
+            continue;
+        }
         std::string heading(veld.Naam);
         for (int n = 2; taken.contains(heading); ++n)
             heading = std::string(veld.Naam) + " (" + std::to_string(n) + ')';
@@ -108,7 +115,7 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
     const Regel& regel = *record.regel;
     const char separator = options.separator == "tab" ? '\t' : options.separator.front();
 
-    const std::vector<std::string> headings = Headings(regel);
+    const std::vector<std::string> headings = Headings(regel, options.header == "nummer");
     for (std::size_t i = 0; i < headings.size(); ++i) {
         if (i > 0)
             out << separator;
@@ -169,8 +176,10 @@ Subcommand AddExport(CLI::App& korvex) {
     command->footer(
         "Writes a header row of the record's field names (a name that repeats, such as\n"
         "Reserve, numbered: Reserve (2)), then a row per line of that record kind, in\n"
-        "the file's order. Cells are quoted as RFC 4180 says where they hold the\n"
-        "separator or a quote; rows end as the tool's lines do (CR LF on Windows).\n"
+        "the file's order; with --header nummer, a field's heading is its element number\n"
+        "(0413) where the definition gives one. Cells are quoted as RFC 4180 says where\n"
+        "they hold the separator or a quote; rows end as the tool's lines do (CR LF on\n"
+        "Windows).\n"
         "Values are the file's text as it is, leading zeros and blanks included;\n"
         "only trailing blanks are left out (--keep-blanks keeps them). The output is\n"
         "UTF-8; positions count characters of the file's encoding (--encoding; auto\n"
@@ -192,6 +201,9 @@ Subcommand AddExport(CLI::App& korvex) {
     command->add_flag("--excel", options->excel, "Write each value as =\"value\", which Excel keeps as text");
     command->add_option("--separator", options->separator, "Between cells: , or ; or tab")
         ->check(CLI::IsMember({",", ";", "tab"}))
+        ->capture_default_str();
+    command->add_option("--header", options->header, "The header row: the fields' naam, or their element nummer")
+        ->check(CLI::IsMember({"naam", "nummer"}))
         ->capture_default_str();
     AddEncodingOption(*command, options->encoding);
     options->layoutsOption = command->add_option(

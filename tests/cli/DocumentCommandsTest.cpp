@@ -325,13 +325,27 @@ TEST_F(DocumentCommands, ShowPrintsALinesFieldsAlignedWithVektisPositions) {
     const auto lines = Lines(header.out);
     ASSERT_EQ(lines.size(), 2u + 20u);
     EXPECT_EQ(lines[0], file + ":1: record 01 Voorlooprecord of GZ321V0100, 310 positions");
-    // The widest name, "Versieaanduiding Informatiesysteem Softwareleverancier", sets the columns.
-    EXPECT_EQ(lines[1], "Field" + std::string(51, ' ') + "Position  Value");
-    EXPECT_EQ(lines[3], "Code Externe-integratiebericht" + std::string(26, ' ') + "3-5       195");
-    EXPECT_EQ(lines[21], "Reserve" + std::string(49, ' ') + "118-310   " + std::string(193, ' '));
+    // The widest name, "Versieaanduiding Informatiesysteem Softwareleverancier", sets the columns;
+    // a field's element number and type as the definition gives them, - where it does not.
+    const Regel& voorloop = *Berichtdefinities::FindKlasse("GZ321V0100")->FindRegel("01");
+    const auto numberAndType = [](const Veld& veld) {
+        std::string text(veld.Nummer.empty() ? "-" : veld.Nummer);
+        text.resize(8, ' ');
+        text += veld.Type.empty() ? "-" : veld.Type;
+        text.resize(14, ' ');
+        return text;
+    };
+    EXPECT_EQ(lines[1], "Field" + std::string(51, ' ') + "Number  Type  Position  Value");
+    EXPECT_EQ(lines[3], "Code Externe-integratiebericht" + std::string(26, ' ') + numberAndType(voorloop.Velden[1]) +
+                            "3-5       195");
+    EXPECT_EQ(lines[21], "Reserve" + std::string(49, ' ') + numberAndType(voorloop.Velden.back()) + "118-310   " +
+                             std::string(193, ' '));
 
     const Result trailer = RunTool({"show", file, "--line", "16"});
-    EXPECT_NE(trailer.out.find("\nTotaal Declaratiebedrag       52-62     00000008500\n"), std::string::npos)
+    const Veld& totaal = *Berichtdefinities::FindKlasse("GZ321V0100")->FindRegel("99")->FindVeldByNaam(
+        "Totaal Declaratiebedrag");
+    EXPECT_NE(trailer.out.find("\nTotaal Declaratiebedrag       " + numberAndType(totaal) + "52-62     00000008500\n"),
+              std::string::npos)
         << trailer.out;
 
     doc.lines[3].resize(300);

@@ -34,19 +34,20 @@ LAYOUT = """standaard  TS901
 versie     01
 subversie  00
 codes      999
+kolommen   start eind lengte type patroon verplicht nummer naam
 
 record 01 Voorlooprecord
-   1   2   2  N   -         M  Kenmerk Record
-   3   5   3  N   NNN       M  Code Externe-integratiebericht
-   6   7   2  N   -         M  Versienummer Berichtstandaard
-   8   9   2  N   -         C  Subversienummer Berichtstandaard
-  10  20  11  AN  -         S  Reserve
+   1   2   2  N   -         M  0101  Kenmerk Record
+   3   5   3  N   NNN       M  0102  Code Externe-integratiebericht
+   6   7   2  N   -         M  0103  Versienummer Berichtstandaard
+   8   9   2  N   -         C  0104  Subversienummer Berichtstandaard
+  10  20  11  AN  -         S  0105  Reserve
 
 record 02 Regelrecord
-   1   2   2  N   -         M  Kenmerk Record
-   3  10   8  N   EEJJMMDD  M  Datum
-  11  16   6  N   -         M  Bedrag
-  17  20   4  AN  -         S  Reserve
+   1   2   2  N   -         M  0201  Kenmerk Record
+   3  10   8  N   EEJJMMDD  M  0202  Datum
+  11  16   6  N   -         M  0203  Bedrag
+  17  20   4  AN  -         S  -     Reserve
 """
 HEADER = b"019990100" + b" " * 11
 LINE = b"0220240115000123    "
@@ -168,7 +169,7 @@ def import_cases(temporary, expect, failures):
         failures.append("import -o DIR: the file differs from standard output, or has a CR")
     expect(["layout", "check", str(out / "ZZ901V0203.layout")], 0, out="")
     expect(["catalogue", "--layouts", str(out), "ZZ901V0203"], 0,
-           out_has=["ZZ901V0203\t901,902\t03\tDebiteurrecord\tNaam Debiteur\t25\t2\t27\t\tM\n"])
+           out_has=["ZZ901V0203\t901,902\t03\tDebiteurrecord\tNaam Debiteur\t25\t2\t27\t\tM\t0312\tAN\t\t\n"])
 
     # Faults of the sheet: named on standard error with their place, nothing written.
     kept = out / "kept.layout"
@@ -215,7 +216,16 @@ def real_sheets(folder, expect):
                               ("GZ321v1.0_export_195_01.txt", "GZ321V0100")):
             expect(["import", str(folder / sheet), "-o", temporary], 0, out_has=[f"{klasse}.layout"])
             built_in = expect(["catalogue", klasse], 0)
-            expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
+            rows = [row.split("\t") for row in built_in.splitlines()[1:]]
+            if any(row[10] for row in rows):
+                expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
+            else:
+                # The built-in definition does not carry the sheet's element numbers, types, keys
+                # and code lists yet: the fields' places are compared.
+                imported = expect(["catalogue", "--layouts", temporary, klasse], 0)
+                if [row.split("\t")[:10] for row in imported.splitlines()] != \
+                        [row.split("\t")[:10] for row in built_in.splitlines()]:
+                    expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
     expect(["import", str(folder / "ZH308v9.0_BERu2.xls")], 1, err_has=["Excel 97-2003 workbook (.xls)"])
 
 
@@ -261,14 +271,16 @@ def check_documents(folder, expect, failures):
 
     expect(["show", *use, str(broken), "--line", "3"], 0,
            out=f"{broken}:3: record 02 Regelrecord of TS901V0100, 20 positions\n"
-               "Field           Position  Value\n"
-               "Kenmerk Record  1-2       02\n"
-               "Datum           3-10      20241301\n"
-               "Bedrag          11-16     000123\n"
-               "Reserve         17-20         \n")
+               "Field           Number  Type  Position  Value\n"
+               "Kenmerk Record  0201    N     1-2       02\n"
+               "Datum           0202    N     3-10      20241301\n"
+               "Bedrag          0203    N     11-16     000123\n"
+               "Reserve         -       AN    17-20         \n")
     expect(["show", *use, str(broken), "--line", "4"], 2, err_has=["there is no line 4: it has 3 lines"])
     expect(["export", *use, str(broken), "--record", "02"], 0,
            out="Kenmerk Record,Datum,Bedrag,Reserve\n02,20240115,000123,\n02,20241301,000123,\n")
+    expect(["export", *use, str(broken), "--record", "02", "--header", "nummer"], 0,
+           out="0201,0202,0203,Reserve\n02,20240115,000123,\n02,20241301,000123,\n")
     expect(["export", *use, "-", "--record", "02", "--excel"], 0, stdin=correct.read_bytes(),
            out='Kenmerk Record,Datum,Bedrag,Reserve\n'
                '"=""02""","=""20240115""","=""000123""",\n"=""02""","=""20240115""","=""000123""",\n')
