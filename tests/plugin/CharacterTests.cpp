@@ -93,8 +93,9 @@ TEST_F(Characters, EveryFieldsMarkColoursSelectionAndListClickLieOnItsOwnCharact
             host.Caret(At(i == 0 ? 2 : 0));
             if (i != 0) {
                 const int colour = 1 + static_cast<int>(i % 4);
-                EXPECT_EQ(host.IndicatorPicture(colour, At(start) - 1, At(end) + 1),
-                          "-" + std::string(static_cast<std::size_t>(At(end) - At(start)), 'X') + "-");
+                std::string coloured(static_cast<std::size_t>(At(end) - At(start)) + 2, 'X');
+                coloured.front() = coloured.back() = '-';
+                EXPECT_EQ(host.IndicatorPicture(colour, At(start) - 1, At(end) + 1), coloured);
             }
             // A double-click selects it, anchor at its end, caret at its start.
             host.DoubleClickAt(At(start + 1));
