@@ -69,7 +69,7 @@ std::int64_t Report::OmittedTotal() const noexcept {
 }
 
 DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
-    : rules(bericht), findings(options.maxPerRule), counts(bericht.Regels.size(), 0) {
+    : rules(bericht), findings(options.maxPerRule, options.stream), counts(bericht.Regels.size(), 0) {
     carry.reserve(rules.LongestRecord());
     const auto& records = rules.Records();
 

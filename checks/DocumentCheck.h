@@ -21,6 +21,10 @@ namespace korvex::checks {
 
 struct CheckOptions {
     std::size_t maxPerRule = 100;  // findings kept per rule; the rest are only counted
+    // Where set, the findings within the cap go there as they are found instead of
+    // into the report: by line, but for the file's own (the trailer's counters and
+    // total, a missing trailer, lines after it), which come at Finish.
+    FindingSink* stream = nullptr;
 };
 
 struct Report {

@@ -12,7 +12,7 @@ namespace korvex {
 namespace {
 
 template <typename Char>
-bool EndsWithLayout(const std::basic_string<Char>& name) {
+bool EndsWithLayout(std::basic_string_view<Char> name) {
     constexpr std::string_view extension = ".layout";
     if (name.size() < extension.size())
         return false;
@@ -91,7 +91,7 @@ std::vector<Listed> List(const std::filesystem::path& folder, std::error_code& e
             break;
         }
         const fs::directory_entry& entry = *it;
-        if (!EndsWithLayout(entry.path().filename().native()))
+        if (!EndsWithLayout(std::basic_string_view<std::filesystem::path::value_type>(entry.path().filename().native())))
             continue;
         std::error_code entryError;
         if (!entry.is_regular_file(entryError))
@@ -137,6 +137,10 @@ LayoutFault FileFault(LayoutFaultKind kind) {
 }
 
 }  // namespace
+
+bool IsLayoutFileName(std::string_view name) noexcept {
+    return EndsWithLayout(name);
+}
 
 LayoutFolderSignature SignLayoutFolder(const std::filesystem::path& folder) {
     std::error_code error;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct LayoutFolder {
     // Set when the folder is there but could not be listed; a missing folder is no error.
     std::error_code error;
 };
+
+// Whether a file name is a layout file's: it ends in ".layout", in any case.
+[[nodiscard]] bool IsLayoutFileName(std::string_view name) noexcept;
 
 // The regular files of the folder whose names end in ".layout" (in any case), in order
 // of their names (letters compared without case, then byte by byte).

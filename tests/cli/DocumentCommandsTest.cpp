@@ -175,21 +175,21 @@ TEST_F(DocumentCommands, CheckNamesEveryUncheckableFileAndGoesOn) {
         bool write;
         std::string_view reason;
         std::string_view finding;  // the engine's, for a header that answers to none
-        std::int64_t lines;        // of both files
+        std::int64_t lines;        // of both files: an unrecognised file's are counted too
     } cases[] = {
         {"missing.asc", "", false, "there is no such file", "", 16},
         {"folder.asc", "", false, "this is a folder, not a file", "", 16},
         {"empty.asc", "", true, "it is empty", "", 16},
         {"image.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), true,
-         "it is not a text file: a NUL byte at line 3, column 1", "file.header.unrecognised", 16},
+         "it is not a text file: a NUL byte at line 3, column 1", "file.header.unrecognised", 20},
         {"version.asc", otherVersion.Join(), true,
          "its header answers to no built-in definition: code '195', version '07', subversion '00' "
          "(positions 3-5, 6-7, 8-9); --layouts DIR adds your own layout files",
-         ":1:3: file.header.unrecognised: header not recognised: 1950700", 16},
+         ":1:3: file.header.unrecognised: header not recognised: 1950700", 32},
         {"bom.asc", "\xEF\xBB\xBF" + doc.Join(), true, "it starts with a byte-order mark", "file.header.unrecognised",
-         16},
+         32},
         {"short.asc", "01195\n", true, "its first line has 5 bytes: too short for a header record",
-         "file.header.unrecognised", 16},
+         "file.header.unrecognised", 17},
         {"zero-byte.asc", withNul, true, "it is not a text file: a NUL byte at line 6, column 21", "", 32},
     };
     for (const auto& c : cases) {
@@ -332,6 +332,8 @@ TEST_F(DocumentCommands, ShowPrintsALinesFieldsAlignedWithVektisPositions) {
     const Result trailer = RunTool({"show", file, "--line", "16"});
     EXPECT_NE(trailer.out.find("\nTotaal Declaratiebedrag       52-62     00000008500\n"), std::string::npos)
         << trailer.out;
+    // Decimal, leading zeros and all: 010 is line ten, not the octal eight.
+    EXPECT_TRUE(RunTool({"show", file, "--line", "010"}).out.starts_with(file + ":10: record ")) << file;
 
     doc.lines[3].resize(300);
     doc.Set(4, "Kenmerk Record", "15");

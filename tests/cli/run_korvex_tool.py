@@ -124,7 +124,7 @@ def main():
     # Non-ASCII names pass as UTF-8 bytes.
     expect(["catalogue", "AW319V0104"], 0, out_has=["AW319V0104\t"])
 
-    expect(["catalogue", "zh308v0900"], 3, err_has=["ZH308V0900"])
+    expect(["catalogue", "zh308v0900"], 0, out_has=["ZH308V0900\t101\t01\tVoorlooprecord\tKenmerk Record\t"])
     expect(["catalogue", "ZH308V0703"], 3, err_has=["closest: ZH308V0702, ZH308V0800, ZH308V0900"])
     expect([], 2, err_has=[usage])
     expect(["katalogus"], 2, err_has=["katalogus", "korvex help"])
@@ -177,9 +177,10 @@ def import_cases(temporary, expect, failures):
                     "'Burgerservicenummer (bsn) Verzekerde' (row 13) ends at 9: positions 10 to 11 are in no field"])
     if kept.read_bytes() != b"as it was":
         failures.append("import -o FILE of a sheet with a fault changed the file")
-    expect(["import", str(sheets / "truncated.xlsx")], 1, err_has=["truncated.xlsx: ", "damaged or incomplete"])
-    expect(["import", str(sheets / "notes.txt")], 1, err_has=["notes.txt: this is not a record-layout sheet"])
-    expect(["import", str(sheets / "old.xls")], 1, err_has=["save it as an Excel workbook (.xlsx)"])
+    # A file that cannot be read as a sheet: 2, as for one that cannot be read at all.
+    expect(["import", str(sheets / "truncated.xlsx")], 2, err_has=["truncated.xlsx: ", "damaged or incomplete"])
+    expect(["import", str(sheets / "notes.txt")], 2, err_has=["notes.txt: this is not a record-layout sheet"])
+    expect(["import", str(sheets / "old.xls")], 2, err_has=["save it as an Excel workbook (.xlsx)"])
     expect(["import", str(sheets / "absent.xlsx")], 2, err_has=["absent.xlsx: there is no such file"])
     expect(["import"], 2, err_has=["SHEET is required", "Usage: korvex import"])
     expect(["import", str(sheets / "small.xlsx"), "-o", str(out / "no" / "such" / "x.layout")], 4,
@@ -215,7 +216,7 @@ def real_sheets(folder, expect):
             expect(["import", str(folder / sheet), "-o", temporary], 0, out_has=[f"{klasse}.layout"])
             built_in = expect(["catalogue", klasse], 0)
             expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
-    expect(["import", str(folder / "ZH308v9.0_BERu2.xls")], 1, err_has=["Excel 97-2003 workbook (.xls)"])
+    expect(["import", str(folder / "ZH308v9.0_BERu2.xls")], 2, err_has=["Excel 97-2003 workbook (.xls)"])
 
 
 def check_documents(folder, expect, failures):
