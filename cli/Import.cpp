@@ -106,8 +106,9 @@ ExitCode Import(const Options& options, std::ostream& out, std::ostream& err) {
     fs::path target;
     if (!Target(options.output, sheet, result.bericht->Klasse(), target, reason) ||
         !ReplaceFile(target, text, reason)) {
-        err << "korvex: cannot write " << Printable(options.output.empty() ? std::string("''") : Shown(target))
-            << ": " << Printable(reason) << '\n';
+        err << "korvex: cannot write "
+            << Printable(options.output.empty() ? std::string("''") : Shown(target), shownCharacters) << ": "
+            << Printable(reason, shownCharacters) << '\n';
         return ExitCode::OutputFailed;
     }
     out << "Wrote " << Printable(Shown(target), shownCharacters) << ": " << result.bericht->Klasse() << ", " << result.bericht->Regels.size()
