@@ -265,11 +265,12 @@ void CheckReadable(std::string_view argument, const Options& options, bool userL
         // The engine's own finding for a header it cannot place, from the first line alone.
         if (!head.empty()) {
             const std::string_view first = head.substr(0, std::min(head.find_first_of("\r\n"), head.size()));
-            const checks::Report report = checks::CheckDocument(first, {static_cast<std::size_t>(options.maxPerRule)});
-            for (const checks::Finding& finding : report.findings)
-                listing.Add(finding);
+            // Held to --max-per-rule as every other finding.
+            checks::CappedFindings capped(check.maxPerRule, &listing);
+            for (const checks::Finding& finding : checks::CheckDocument(first).findings)
+                capped.Add(finding);
             result.listed = listing.Listed();
-            result.omitted = report.omitted;
+            result.omitted = capped.OmittedPerRule();
             // Its lines are still counted, as the summary counts those of every file read.
             LineSplitter lines(0);
             const auto none = [](std::string_view, std::int64_t, std::int64_t) { return true; };
