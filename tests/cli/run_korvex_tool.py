@@ -18,6 +18,7 @@ the tool then lists with the built-in definitions; where DIR is absent it says
 so and exits 77 (skipped).
 """
 import argparse
+import os
 import json
 import subprocess
 import sys
@@ -134,7 +135,7 @@ def main():
     expect(["catalogue", HOSTILE], 3, err_has=["\\x1B[2J\\x07yyy", "..."])
     expect(["catalogue", "ZH308V0702", HOSTILE], 2, err_has=["\\x1B[2J\\x07yyy", "..."])
     with tempfile.TemporaryDirectory() as folder:
-        check_documents(Path(folder), expect, failures)
+        check_documents(Path(folder), expect, failures, windows, options)
     with tempfile.TemporaryDirectory() as temporary:
         import_cases(Path(temporary), expect, failures)
     return summary(failures, options)
@@ -219,9 +220,10 @@ def real_sheets(folder, expect):
     expect(["import", str(folder / "ZH308v9.0_BERu2.xls")], 2, err_has=["Excel 97-2003 workbook (.xls)"])
 
 
-def check_documents(folder, expect, failures):
+def check_documents(folder, expect, failures, windows, options):
     """check, show and export on files and standard input: the exit codes, the
-    streams, and on Windows standard input read in binary mode."""
+    streams, and on Windows standard input read in binary mode and wildcards
+    expanded by the program itself."""
     layouts = folder / "layouts"
     layouts.mkdir()
     (layouts / "ts901.layout").write_text(LAYOUT, encoding="utf-8")
@@ -254,6 +256,22 @@ def check_documents(folder, expect, failures):
 
     expect(["check", str(folder / "missing.txt")], 2, err_has=["missing.txt: there is no such file"],
            out_on_failure=True)
+    if windows:
+        # cmd.exe hands *.txt over as it is: korvex.exe expands it; what matches nothing stays.
+        expect(["check", *use, str(folder / "*.txt")], 1, out_on_failure=True,
+               out_has=[f"broken.txt:3:3: field.date: invalid date: 20241301 [Datum]\n",
+                        "korvex check: 2 files, 6 lines: 1 finding in 1 file\n"])
+        expect(["check", *use, str(folder / "*.none")], 2, out_on_failure=True,
+               err_has=["*.none: there is no such file"])
+    else:
+        # A folder as standard input: the reason in the tool's words, not the C++ library's.
+        stdin = os.open(folder, os.O_RDONLY)
+        try:
+            done = subprocess.run([options.tool, "check", "-"], stdin=stdin, capture_output=True, timeout=60)
+        finally:
+            os.close(stdin)
+        if done.returncode != 2 or done.stderr != b"korvex: <stdin>: standard input is a folder, not a file\n":
+            failures.append(f"check - < folder: exit {done.returncode}, stderr {done.stderr[:200]!r}")
     expect(["check", str(folder)], 2, err_has=["this is a folder, not a file"], out_on_failure=True)
     expect(["check", "-"], 2, err_has=["korvex: <stdin>: it is empty"], out_on_failure=True)
     expect(["check", str(correct)], 2, err_has=["code '999'", "--layouts DIR"], out_on_failure=True,
