@@ -94,17 +94,19 @@ std::vector<Listed> List(const std::filesystem::path& folder, std::error_code& e
         if (!EndsWithLayout(std::basic_string_view<std::filesystem::path::value_type>(entry.path().filename().native())))
             continue;
         std::error_code entryError;
-        if (!entry.is_regular_file(entryError))
-            continue;
         Listed& file = listed.emplace_back();
         file.stamp.path = entry.path();
+        file.name = DisplayName(entry.path());
+        if (!entry.is_regular_file(entryError)) {
+            file.stamp.regular = false;
+            continue;
+        }
         file.stamp.size = entry.file_size(entryError);
         if (entryError)
             file.stamp.size = 0;
         file.stamp.modified = entry.last_write_time(entryError);
         if (entryError)
             file.stamp.modified = {};
-        file.name = DisplayName(entry.path());
     }
     std::sort(listed.begin(), listed.end(),
               [](const Listed& a, const Listed& b) { return NameLess(a.name, b.name) ||
@@ -160,11 +162,26 @@ LayoutFolder LoadLayoutFolder(const std::filesystem::path& folder) {
     std::map<std::string, std::string> classes;  // class -> the file that gives it
     std::string text;
     std::vector<char> buffer(64 * 1024);
+    std::uintmax_t read = 0;  // bytes of the files read so far
     for (Listed& file : listed) {
         LayoutFileResult& entry = result.files.emplace_back();
         entry.path = std::move(file.stamp.path);
         entry.name = std::move(file.name);
-        if (!ReadFile(entry.path, file.stamp.size, text, buffer)) {
+        if (!file.stamp.regular) {
+            entry.faults.push_back(FileFault(LayoutFaultKind::NotARegularFile));
+            continue;
+        }
+        // A folder of many large files would cost memory and time past any real one.
+        if (read + std::min<std::uintmax_t>(file.stamp.size, LayoutMaxFileBytes) > LayoutMaxFolderBytes) {
+            LayoutFault fault = FileFault(LayoutFaultKind::FolderTooLarge);
+            fault.value = static_cast<std::int64_t>(read);
+            fault.expected = static_cast<std::int64_t>(LayoutMaxFolderBytes);
+            entry.faults.push_back(std::move(fault));
+            continue;
+        }
+        const bool readable = ReadFile(entry.path, file.stamp.size, text, buffer);
+        read += text.size();
+        if (!readable) {
             entry.faults.push_back(FileFault(LayoutFaultKind::Unreadable));
             continue;
         }
