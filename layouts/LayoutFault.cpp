@@ -52,7 +52,7 @@ std::string Dutch(const LayoutFault& f) {
     case K::NotARegularFile: return "dit is geen gewoon bestand; het wordt niet gelezen";
     case K::FolderTooLarge:
         return "de layoutbestanden ervoor zijn samen al " + N(f.value) + " bytes; ten hoogste " + N(f.expected) +
-               " worden gelezen, dit bestand niet";
+               " worden gelezen";
     case K::NoRecords: return "het bestand bevat geen records";
     case K::NoHeaderRecord: return "het voorlooprecord 01 ontbreekt";
     case K::TooManyFaults:
@@ -130,7 +130,7 @@ std::string English(const LayoutFault& f) {
     case K::NotARegularFile: return "this is no regular file; it is not read";
     case K::FolderTooLarge:
         return "the layout files before it hold " + N(f.value) + " bytes together; at most " + N(f.expected) +
-               " are read, this file is not";
+               " are read";
     case K::NoRecords: return "the file has no records";
     case K::NoHeaderRecord: return "the header record 01 is missing";
     case K::TooManyFaults: return "more than " + N(f.value) + " faults; the rest is not checked";

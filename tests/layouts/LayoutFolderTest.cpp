@@ -207,7 +207,7 @@ TEST_F(LayoutFolderTest, FilesPastTheFoldersBudgetAreNotRead) {
     const std::uintmax_t before = NewClass().size() + 3 * LayoutMaxFileBytes;
     EXPECT_EQ(Describe(loaded.files[4].faults[0], Language::English),
               "the layout files before it hold " + std::to_string(before) + " bytes together; at most 16777216 are "
-              "read, this file is not");
+              "read");
 }
 
 }  // namespace
