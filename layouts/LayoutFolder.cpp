@@ -91,7 +91,8 @@ std::vector<Listed> List(const std::filesystem::path& folder, std::error_code& e
             break;
         }
         const fs::directory_entry& entry = *it;
-        if (!EndsWithLayout(std::basic_string_view<std::filesystem::path::value_type>(entry.path().filename().native())))
+        const std::filesystem::path::string_type name = entry.path().filename().native();
+        if (!EndsWithLayout(std::basic_string_view<std::filesystem::path::value_type>(name)))
             continue;
         std::error_code entryError;
         Listed& file = listed.emplace_back();

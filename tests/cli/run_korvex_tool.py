@@ -72,7 +72,7 @@ def main():
         for name, data in (("stdout", done.stdout), ("stderr", done.stderr)):
             lone_lf = data.replace(b"\r\n", b"").count(b"\n")
             if windows and lone_lf:
-                failures.append(f"{args}: {name} has {lone_lf} line(s) without CR LF")
+                failures.append(f"{args}: {name} has {lone_lf} line(s) without CR LF: {data[:300]!r}")
             if not windows and b"\r" in data:
                 failures.append(f"{args}: {name} has a CR")
             texts.append(data.replace(b"\r\n", b"\n").decode("utf-8"))
