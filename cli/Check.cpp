@@ -32,6 +32,7 @@ struct Options {
     std::string lang = "en";
     std::string format = "text";
     std::int64_t maxPerRule = 100;
+    std::string encoding = "auto";
     std::string layouts;
     CLI::Option* layoutsOption = nullptr;
 };
@@ -46,6 +47,7 @@ struct Checked {
     std::optional<std::int64_t> lines;  // none where the file was not read through
     std::int64_t listed = 0;            // findings written
     std::array<std::int64_t, checks::RuleCount> omitted{};  // per rule, beyond --max-per-rule
+    std::optional<encoding::Encoding> encoding;  // what it was checked in
     std::string error;  // why the file is unreadable, unrecognised or no text; empty when none
 
     [[nodiscard]] std::int64_t OmittedTotal() const noexcept {
@@ -62,7 +64,8 @@ struct Checked {
 // the last line end. Looks for nothing more once one is found.
 class NulTracker {
 public:
-    void Feed(checks::DocumentChecker& checker, std::string_view bytes) {
+    template <class Checker>
+    void Feed(Checker& checker, std::string_view bytes) {
         if (!found) {
             if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
                 const auto offset = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
@@ -207,6 +210,8 @@ public:
                     omitted[std::string(checks::RuleId(static_cast<checks::Rule>(rule)))] = file.omitted[rule];
             out << (findings > 0 ? "\n      ],\n" : "],\n") << "      \"omitted\": ";
             WriteJson(omitted, 6, out);
+            out << ",\n      \"encoding\": ";
+            WriteJson(file.encoding ? Json(std::string(encoding::EncodingName(*file.encoding))) : Json(), 6, out);
             out << ",\n      \"lines\": ";
             WriteJson(file.lines ? Json(*file.lines) : Json(), 6, out);
             out << ",\n      \"error\": ";
@@ -250,7 +255,7 @@ private:
 // Checks one file, its findings written to the listing as they are found.
 void CheckReadable(std::string_view argument, const Options& options, bool userLayouts, Listing& listing,
                    Checked& result) {
-    const checks::CheckOptions check{static_cast<std::size_t>(options.maxPerRule), &listing};
+    const checks::CheckOptions check{static_cast<std::size_t>(options.maxPerRule)};
     DocumentInput input(argument);
     result.name = input.Shown();
     const std::string_view head = input.Opened() ? input.Next() : std::string_view();
@@ -280,16 +285,32 @@ void CheckReadable(std::string_view argument, const Options& options, bool userL
         return;
     }
     result.bericht = bericht;
-    checks::DocumentChecker checker(*bericht, check);
     NulTracker nul;
-    for (std::string_view slice = head; !slice.empty() && listing.Writing(); slice = input.Next())
-        nul.Feed(checker, slice);
-    if (input.Failed()) {
-        // The findings listed so far are of a part: the file is named unreadable.
-        result.error = input.Reason();
-        return;
+    // Read once: `auto` checks in both encodings while it cannot yet tell.
+    const auto checkAll = [&](auto& checker) {
+        for (std::string_view slice = head; !slice.empty() && listing.Writing(); slice = input.Next())
+            nul.Feed(checker, slice);
+        return !input.Failed();
+    };
+    checks::Report report;
+    if (const auto fixed = FixedEncoding(options.encoding)) {
+        checks::DocumentChecker checker(*bericht, {check.maxPerRule, *fixed, &listing});
+        if (!checkAll(checker)) {
+            // The findings listed so far are of a part: the file is named unreadable.
+            result.error = input.Reason();
+            return;
+        }
+        report = checker.Finish();
+        result.encoding = fixed;
+    } else {
+        checks::AutoEncodingChecker checker(*bericht, {check.maxPerRule, encoding::Encoding::Windows1252, &listing});
+        if (!checkAll(checker)) {
+            result.error = input.Reason();
+            return;
+        }
+        report = checker.Finish();
+        result.encoding = checker.Decided();
     }
-    const checks::Report report = checker.Finish();
     result.listed = listing.Listed();
     result.lines = report.lines;
     result.omitted = report.omitted;
@@ -387,17 +408,22 @@ Subcommand AddCheck(CLI::App& korvex) {
         "times, patterns, citizen service numbers) and the trailer's counters and total.\n"
         "\n"
         "Output: one line per finding, FILE:LINE:COL: RULE: MESSAGE [FIELD], with LINE\n"
-        "and COL counted from 1 and COL the finding's first byte, as editors and CI logs\n"
-        "read them; then a line per file with the findings beyond --max-per-rule, and a\n"
+        "and COL counted from 1 and COL the finding's first character, as editors and CI\n"
+        "logs read them; then a line per file with the findings beyond --max-per-rule, and a\n"
         "summary line. A file that cannot be read, is empty, whose header answers to no\n"
         "definition, or that is no text (it holds a NUL byte; its findings are still\n"
         "listed) is named on standard error with the reason; the other files are still\n"
         "checked. FILE '-' is standard input, shown as <stdin>.\n"
         "\n"
-        "--format json writes one JSON document instead: per file its name, definition\n"
-        "(class), lines, error (null when none), findings (line, column, endColumn: the\n"
-        "column after the range, recordKind, field, rule, message) and omitted (per\n"
-        "rule); then a summary.\n"
+        "Positions count characters: with --encoding utf-8 those of UTF-8 (a byte that\n"
+        "is no UTF-8 character is a finding, record.utf8), with latin1 a byte each\n"
+        "(Windows-1252); auto, the default, takes UTF-8 for a file that is valid UTF-8\n"
+        "and holds a character beyond ASCII, else latin1.\n"
+        "\n"
+        "--format json writes one JSON document instead, as the findings are found: per\n"
+        "file its name, definition (class), findings (line, column, endColumn: the column\n"
+        "after the range, recordKind, field, rule, message), omitted (per rule),\n"
+        "encoding, lines and error (null when none); then a summary.\n"
         "\n"
         "Exit status: 0 every file clean, 1 findings, 2 a file unreadable or\n"
         "unrecognised (or bad usage), 4 the output could not be written.");
@@ -416,6 +442,7 @@ Subcommand AddCheck(CLI::App& korvex) {
         ->transform(DecimalNumber(0, "a count"))
         ->type_name("N")
         ->capture_default_str();
+    AddEncodingOption(*command, options->encoding);
     options->layoutsOption = command->add_option(
         "--layouts", options->layouts,
         "A folder of layout files (*.layout, see docs/LAYOUTS.md) to recognise files by as well");
