@@ -45,9 +45,9 @@ struct Checked {
     std::string name;
     const Bericht* bericht = nullptr;
     std::optional<std::int64_t> lines;  // none where the file was not read through
+    std::optional<encoding::Encoding> encoding;  // what it was checked in
     std::int64_t listed = 0;            // findings written
     std::array<std::int64_t, checks::RuleCount> omitted{};  // per rule, beyond --max-per-rule
-    std::optional<encoding::Encoding> encoding;  // what it was checked in
     std::string error;  // why the file is unreadable, unrecognised or no text; empty when none
 
     [[nodiscard]] std::int64_t OmittedTotal() const noexcept {
@@ -64,8 +64,7 @@ struct Checked {
 // the last line end. Looks for nothing more once one is found.
 class NulTracker {
 public:
-    template <class Checker>
-    void Feed(Checker& checker, std::string_view bytes) {
+    void Feed(checks::DocumentChecker& checker, std::string_view bytes) {
         if (!found) {
             if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
                 const auto offset = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
@@ -255,10 +254,10 @@ private:
 // Checks one file, its findings written to the listing as they are found.
 void CheckReadable(std::string_view argument, const Options& options, bool userLayouts, Listing& listing,
                    Checked& result) {
-    const checks::CheckOptions check{static_cast<std::size_t>(options.maxPerRule)};
+    const checks::CheckOptions check{static_cast<std::size_t>(options.maxPerRule), &listing};
     DocumentInput input(argument);
     result.name = input.Shown();
-    const std::string_view head = input.Opened() ? input.Next() : std::string_view();
+    std::string_view head = input.Opened() ? input.Next() : std::string_view();
     if (!input.Opened() || input.Failed()) {
         listing.BeginFile(result.name, nullptr);
         result.error = input.Reason();
@@ -285,32 +284,30 @@ void CheckReadable(std::string_view argument, const Options& options, bool userL
         return;
     }
     result.bericht = bericht;
-    NulTracker nul;
-    // Read once: `auto` checks in both encodings while it cannot yet tell.
-    const auto checkAll = [&](auto& checker) {
-        for (std::string_view slice = head; !slice.empty() && listing.Writing(); slice = input.Next())
-            nul.Feed(checker, slice);
-        return !input.Failed();
-    };
-    checks::Report report;
-    if (const auto fixed = FixedEncoding(options.encoding)) {
-        checks::DocumentChecker checker(*bericht, {check.maxPerRule, *fixed, &listing});
-        if (!checkAll(checker)) {
-            // The findings listed so far are of a part: the file is named unreadable.
+    // The encoding is decided before the check, so that the findings can be written as they
+    // are found: `auto` reads the file once more (standard input from a temporary copy).
+    std::optional<encoding::Encoding> decided = FixedEncoding(options.encoding);
+    if (!decided) {
+        decided = input.DecideEncoding(head);
+        if (!decided || input.Failed()) {
             result.error = input.Reason();
             return;
         }
-        report = checker.Finish();
-        result.encoding = fixed;
-    } else {
-        checks::AutoEncodingChecker checker(*bericht, {check.maxPerRule, encoding::Encoding::Windows1252, &listing});
-        if (!checkAll(checker)) {
-            result.error = input.Reason();
-            return;
-        }
-        report = checker.Finish();
-        result.encoding = checker.Decided();
+        head = input.Next();
     }
+    result.encoding = decided;
+    checks::CheckOptions inEncoding = check;
+    inEncoding.encoding = *decided;
+    checks::DocumentChecker checker(*bericht, inEncoding);
+    NulTracker nul;
+    for (std::string_view slice = head; !slice.empty() && listing.Writing(); slice = input.Next())
+        nul.Feed(checker, slice);
+    if (input.Failed()) {
+        // The findings listed so far are of a part: the file is named unreadable.
+        result.error = input.Reason();
+        return;
+    }
+    const checks::Report report = checker.Finish();
     result.listed = listing.Listed();
     result.lines = report.lines;
     result.omitted = report.omitted;

@@ -1,4 +1,5 @@
 #include "cli/DocumentInput.h"
+#include "cli/OptionValues.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -161,7 +162,8 @@ void AddEncodingOption(CLI::App& command, std::string& name) {
         .add_option("--encoding", name,
                     "How the file's bytes are characters: utf-8, latin1 (Windows-1252, a byte each) or auto "
                     "(UTF-8 when the file is valid UTF-8 with a letter beyond ASCII, else latin1)")
-        ->check(CLI::IsMember({"utf-8", "latin1", "auto"}))
+        ->transform(OneOf({"utf-8", "latin1", "auto"}))
+        ->type_name("ENCODING")
         ->capture_default_str();
 }
 

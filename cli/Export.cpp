@@ -236,7 +236,8 @@ Subcommand AddExport(CLI::App& korvex) {
         ->type_name("SEP")
         ->capture_default_str();
     command->add_option("--header", options->header, "The header row: the fields' naam, or their element nummer")
-        ->check(CLI::IsMember({"naam", "nummer"}))
+        ->transform(OneOf({"naam", "nummer"}))
+        ->type_name("WHAT")
         ->capture_default_str();
     AddEncodingOption(*command, options->encoding);
     options->layoutsOption = command->add_option(

@@ -218,16 +218,7 @@ def real_sheets(folder, expect):
                               ("GZ321v1.0_export_195_01.txt", "GZ321V0100")):
             expect(["import", str(folder / sheet), "-o", temporary], 0, out_has=[f"{klasse}.layout"])
             built_in = expect(["catalogue", klasse], 0)
-            rows = [row.split("\t") for row in built_in.splitlines()[1:]]
-            if any(row[10] for row in rows):
-                expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
-            else:
-                # The built-in definition does not carry the sheet's element numbers, types, keys
-                # and code lists yet: the fields' places are compared.
-                imported = expect(["catalogue", "--layouts", temporary, klasse], 0)
-                if [row.split("\t")[:10] for row in imported.splitlines()] != \
-                        [row.split("\t")[:10] for row in built_in.splitlines()]:
-                    expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
+            expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
     expect(["import", str(folder / "ZH308v9.0_BERu2.xls")], 2, err_has=["Excel 97-2003 workbook (.xls)"])
 
 
