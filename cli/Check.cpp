@@ -64,7 +64,8 @@ struct Checked {
 // the last line end. Looks for nothing more once one is found.
 class NulTracker {
 public:
-    void Feed(checks::DocumentChecker& checker, std::string_view bytes) {
+    template <class Checker>
+    void Feed(Checker& checker, std::string_view bytes) {
         if (!found) {
             if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
                 const auto offset = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
@@ -254,7 +255,8 @@ private:
 // Checks one file, its findings written to the listing as they are found.
 void CheckReadable(std::string_view argument, const Options& options, bool userLayouts, Listing& listing,
                    Checked& result) {
-    const checks::CheckOptions check{static_cast<std::size_t>(options.maxPerRule), &listing};
+    const checks::CheckOptions check{static_cast<std::size_t>(options.maxPerRule), encoding::Encoding::Windows1252,
+                                     &listing};
     DocumentInput input(argument);
     result.name = input.Shown();
     std::string_view head = input.Opened() ? input.Next() : std::string_view();
@@ -284,30 +286,47 @@ void CheckReadable(std::string_view argument, const Options& options, bool userL
         return;
     }
     result.bericht = bericht;
-    // The encoding is decided before the check, so that the findings can be written as they
-    // are found: `auto` reads the file once more (standard input from a temporary copy).
+    NulTracker nul;
+    const auto checkAll = [&](auto& checker) {
+        for (std::string_view slice = head; !slice.empty() && listing.Writing(); slice = input.Next())
+            nul.Feed(checker, slice);
+        // The findings listed so far are of a part: the file is named unreadable.
+        return !input.Failed();
+    };
+    checks::Report report;
     std::optional<encoding::Encoding> decided = FixedEncoding(options.encoding);
-    if (!decided) {
-        decided = input.DecideEncoding(head);
-        if (!decided || input.Failed()) {
+    if (!decided && input.IsStandardInput()) {
+        // Read once, as it comes: `auto` checks in both encodings while it cannot yet
+        // tell, its findings written as found until the first byte beyond ASCII and
+        // from there on once it is decided. Standard input may have no end.
+        checks::AutoEncodingChecker checker(*bericht, check);
+        if (!checkAll(checker)) {
             result.error = input.Reason();
             return;
         }
-        head = input.Next();
+        report = checker.Finish();
+        decided = checker.Decided();
+    } else {
+        // A file's encoding is decided before the check, so that every finding is
+        // written as it is found: `auto` reads the file twice.
+        if (!decided) {
+            decided = input.DecideEncoding(head);
+            if (!decided || input.Failed()) {
+                result.error = input.Reason();
+                return;
+            }
+            head = input.Next();
+        }
+        checks::CheckOptions inEncoding = check;
+        inEncoding.encoding = *decided;
+        checks::DocumentChecker checker(*bericht, inEncoding);
+        if (!checkAll(checker)) {
+            result.error = input.Reason();
+            return;
+        }
+        report = checker.Finish();
     }
     result.encoding = decided;
-    checks::CheckOptions inEncoding = check;
-    inEncoding.encoding = *decided;
-    checks::DocumentChecker checker(*bericht, inEncoding);
-    NulTracker nul;
-    for (std::string_view slice = head; !slice.empty() && listing.Writing(); slice = input.Next())
-        nul.Feed(checker, slice);
-    if (input.Failed()) {
-        // The findings listed so far are of a part: the file is named unreadable.
-        result.error = input.Reason();
-        return;
-    }
-    const checks::Report report = checker.Finish();
     result.listed = listing.Listed();
     result.lines = report.lines;
     result.omitted = report.omitted;
