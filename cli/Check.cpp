@@ -64,7 +64,8 @@ struct Checked {
 // the last line end. Looks for nothing more once one is found.
 class NulTracker {
 public:
-    void Feed(checks::DocumentChecker& checker, std::string_view bytes) {
+    template <class Checker>
+    void Feed(Checker& checker, std::string_view bytes) {
         if (!found) {
             if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
                 const auto offset = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
@@ -427,10 +428,10 @@ Subcommand AddCheck(CLI::App& korvex) {
         "(Windows-1252); auto, the default, takes UTF-8 for a file that is valid UTF-8\n"
         "and holds a character beyond ASCII, else latin1.\n"
         "\n"
-        "--format json writes one JSON document instead: per file its name, definition\n"
-        "(class), encoding, lines, error (null when none), findings (line, column, endColumn: the\n"
-        "column after the range, recordKind, field, rule, message) and omitted (per\n"
-        "rule); then a summary.\n"
+        "--format json writes one JSON document instead, as the findings are found: per\n"
+        "file its name, definition (class), findings (line, column, endColumn: the column\n"
+        "after the range, recordKind, field, rule, message), omitted (per rule),\n"
+        "encoding, lines and error (null when none); then a summary.\n"
         "\n"
         "Exit status: 0 every file clean, 1 findings, 2 a file unreadable or\n"
         "unrecognised (or bad usage), 4 the output could not be written.");
