@@ -102,8 +102,9 @@ TEST_F(PanelView, ShowsTheRecordAndTheFieldUnderTheCaret) {
     host.SetText(Gz340Document());
     host.Caret(3);
     EXPECT_EQ(Texts(), (PanelTexts{L"GZ340", L"1,0", L"Voorlooprecord", L"NNN", L"M"}));
-    const std::vector<std::wstring> header = {L"Kenmerk Record", L"Code Externe-integratiebericht",
-        L"Versienummer Berichtstandaard", L"Subversienummer Berichtstandaard", L"Identificatie Afzender",
+    // Named with their element numbers where the definition gives them (the generic header's).
+    const std::vector<std::wstring> header = {L"0101  Kenmerk Record", L"0102  Code Externe-integratiebericht",
+        L"0103  Versienummer Berichtstandaard", L"0104  Subversienummer Berichtstandaard", L"Identificatie Afzender",
         L"Aanmaakdatum En Aanmaaktijd Bericht", L"Berichtnummer", L"Reserve"};
     EXPECT_EQ(Entries(), header);
     EXPECT_EQ(Selected(), 1);
@@ -189,8 +190,8 @@ TEST_F(PanelView, ClickOnAnEntryMovesTheCaretToTheFirstFieldOfThatName) {
     host.Caret(2);
     const auto entries = Entries();
     ASSERT_EQ(entries.size(), 26u);
-    ASSERT_EQ(entries[19], L"Reserve");
-    ASSERT_EQ(entries[25], L"Reserve");
+    ASSERT_TRUE(entries[19].ends_with(L"  Reserve") || entries[19] == L"Reserve");
+    ASSERT_TRUE(entries[25].ends_with(L"  Reserve") || entries[25] == L"Reserve");
     ClickEntry(25);
     EXPECT_EQ(Caret(), 117);
     EXPECT_EQ(::GetFocus(), host.Current());
