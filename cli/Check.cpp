@@ -254,7 +254,7 @@ private:
 // Checks one file, its findings written to the listing as they are found.
 void CheckReadable(std::string_view argument, const Options& options, bool userLayouts, Listing& listing,
                    Checked& result) {
-    const checks::CheckOptions check{static_cast<std::size_t>(options.maxPerRule), &listing};
+    const checks::CheckOptions check{.maxPerRule = static_cast<std::size_t>(options.maxPerRule), .stream = &listing};
     DocumentInput input(argument);
     result.name = input.Shown();
     std::string_view head = input.Opened() ? input.Next() : std::string_view();
