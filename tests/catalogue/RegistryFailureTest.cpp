@@ -18,8 +18,18 @@ void* operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
+// The nothrow form too (std::stable_sort's buffer, as the layout reader sorts records): one
+// left to the runtime would hand out memory that the replaced delete frees.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace korvex {
 namespace {
