@@ -46,8 +46,29 @@ std::optional<std::string_view> FieldOf(const Veld& veld, std::string_view start
 Finding AtField(Rule rule, std::int64_t line, const Veld& veld, std::string_view kind) {
     Finding finding = FindingAt(rule, line, veld.Start, veld.Eind, kind);
     finding.veld = veld.Naam;
+    finding.nummer = veld.Nummer;
     finding.patroon = veld.Patroon;
     return finding;
+}
+
+// "Aanduiding Prestatiecodelijst" of "Aanduiding Prestatiecodelijst (01)".
+std::string_view WithoutOrdinal(std::string_view naam) noexcept {
+    if (naam.size() > 5 && naam.ends_with(')') && naam[naam.size() - 5] == ' ' && naam[naam.size() - 4] == '(' &&
+        IsDigit(naam[naam.size() - 3]) && IsDigit(naam[naam.size() - 2]))
+        return naam.substr(0, naam.size() - 5);
+    return naam;
+}
+
+// The field of the parent record that a child's logical key repeats: the one of
+// the same name, or of the same name but for a "(01)" that tells repeated fields apart.
+const Veld* SameNamed(const Regel& parent, std::string_view naam) noexcept {
+    for (const Veld& veld : parent.Velden)
+        if (EqualsIgnoringCase(veld.Naam, naam))
+            return &veld;
+    for (const Veld& veld : parent.Velden)
+        if (EqualsIgnoringCase(WithoutOrdinal(veld.Naam), WithoutOrdinal(naam)))
+            return &veld;
+    return nullptr;
 }
 
 // The field right after `veld` in its record, when it is a debit/credit indicator.
@@ -69,9 +90,34 @@ std::int64_t Report::OmittedTotal() const noexcept {
 }
 
 DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
-    : rules(bericht), findings(options.maxPerRule), counts(bericht.Regels.size(), 0) {
+    : rules(bericht), findings(options.maxPerRule, options.maxLevel), counts(bericht.Regels.size(), 0) {
     carry.reserve(rules.LongestRecord());
+    previousLine.reserve(rules.LongestRecord());
     const auto& records = rules.Records();
+
+    // The structure, where the definition gives it: each record's parent, and
+    // the fields of its logical key with the parent's fields they repeat.
+    parentOf.resize(records.size());
+    keys.resize(records.size());
+    holdsKeys.resize(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Regel& regel = *records[i].regel;
+        structureKnown = structureKnown || regel.Structuur;
+        if (!regel.Structuur || regel.Ouder.empty() || regel.Ouder == "*")
+            continue;
+        const auto parent = rules.Find(regel.Ouder);
+        if (!parent || *parent == i)
+            continue;  // a parent the definition lacks: nothing to check it against
+        parentOf[i] = parent;
+        for (const Veld& veld : regel.Velden) {
+            if (veld.Sleutel != "L")
+                continue;
+            if (const Veld* repeated = SameNamed(*records[*parent].regel, veld.Naam)) {
+                keys[i].push_back({&veld, repeated});
+                holdsKeys[*parent] = true;
+            }
+        }
+    }
 
     // The order of detail kinds is checked where the structure of every detail record is known.
     std::optional<std::size_t> top;
@@ -209,6 +255,21 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
     if (index) {
         ++counts[*index];
         const RecordRules& record = records[*index];
+        if (!record.length) {
+            ++linesUnchecked;  // only its kind is known: it counts, and it has its place
+            previousRecord.reset();
+            CheckStructure(*index, {}, length, kind);
+        } else {
+            const bool duplicate = record.role != Role::Header && record.role != Role::Trailer &&
+                                   Duplicate(*index, start, length);
+            if (duplicate) {
+                Finding finding = FindingAt(Rule::RecordDuplicate, line, 0, length, kind);
+                findings.Add(finding);
+            }
+            CheckStructure(*index, start, length, kind);
+            if (!duplicate)
+                CheckSequence(record, start, kind);
+        }
         if (record.role == Role::Trailer) {
             trailerLine = line;
             ReadTrailer(start);
@@ -218,6 +279,8 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
         if (record.role == Role::Detail)
             AddAmounts(*index, start);
     }
+    if (!index)
+        previousNumber.reset();  // a line of unknown kind may have been a detail record
     // Line 0 is the header's place: there, a line that is no record of the
     // definition is a broken header, not one more detail record.
     if (index ? records[*index].role != Role::Header && records[*index].role != Role::Trailer
@@ -269,6 +332,116 @@ void DocumentChecker::CheckOrder(const RecordRules& record, std::size_t index, s
     if (id && *id != previous) {
         Finding finding = AtField(Rule::RecordOrderComment, line, *record.detailId, kind);
         finding.value = Excerpt(previous);
+        findings.Add(finding);
+    }
+}
+
+// A record identical to the one just before it, in kind, length and bytes.
+bool DocumentChecker::Duplicate(std::size_t index, std::string_view start, std::int64_t length) {
+    const std::string_view kept = start.substr(0, std::min(start.size(), rules.LongestRecord()));
+    const bool same = previousRecord == index && previousLength == length && previousLine == kept;
+    previousLine.assign(kept);
+    previousLength = length;
+    previousRecord = index;
+    return same;
+}
+
+// "Identificatie Detailrecord" numbers the detail records one up from the one before.
+void DocumentChecker::CheckSequence(const RecordRules& record, std::string_view start, std::string_view kind) {
+    if (record.role != Role::Detail || record.detailId == nullptr)
+        return;
+    const auto id = FieldOf(*record.detailId, start);
+    const auto number = id && AllDigits(*id) ? ReadNumber(*id) : std::nullopt;
+    if (!number) {
+        previousNumber.reset();  // the field's own rules speak
+        return;
+    }
+    if (previousNumber && *number != *previousNumber + 1) {
+        Finding finding = AtField(Rule::RecordSequence, line, *record.detailId, kind);
+        finding.value = Excerpt(*id);
+        finding.expected = *previousNumber + 1;
+        findings.Add(finding);
+    }
+    previousNumber = number;
+}
+
+// Each record under an open record of its parent's kind, at most MaxAantal of
+// a kind under one, its logical keys those of the parent; a record closed (by
+// one of its own level or higher) holds at least MinAantal of each child kind.
+void DocumentChecker::CheckStructure(std::size_t index, std::string_view start, std::int64_t length,
+                                     std::string_view kind) {
+    if (!structureKnown)
+        return;
+    const auto& records = rules.Records();
+    const Regel& regel = *records[index].regel;
+    if (!regel.Structuur || regel.Ouder == "*")
+        return;
+    if (!regel.Ouder.empty() && !parentOf[index])
+        return;
+    // The deepest open record that is this one's parent or one of its ancestors.
+    std::size_t at = 0;
+    bool underParent = false;
+    if (!regel.Ouder.empty()) {
+        for (std::size_t i = depth; i > 0 && at == 0; --i) {
+            std::optional<std::size_t> ancestor = parentOf[index];
+            for (std::size_t hops = 0; ancestor && hops < records.size(); ++hops, ancestor = parentOf[*ancestor])
+                if (frames[i - 1].record == *ancestor) {
+                    at = i;
+                    underParent = hops == 0;
+                    break;
+                }
+        }
+        if (!underParent) {
+            Finding finding = FindingAt(Rule::RecordParent, line, 0, std::min<std::int64_t>(length, 2), kind);
+            finding.value = Excerpt(regel.Ouder);
+            findings.Add(finding);
+        }
+    }
+    while (depth > at)
+        CloseFrame();
+    if (underParent) {
+        Frame& parent = frames[depth - 1];
+        if (++parent.children[index] > regel.MaxAantal) {
+            Finding finding = FindingAt(Rule::RecordChildExcess, line, 0, std::min<std::int64_t>(length, 2), kind);
+            finding.value = Excerpt(records[parent.record].regel->Kenmerk);
+            finding.expected = regel.MaxAantal;
+            findings.Add(finding);
+        }
+        for (const KeyPair& pair : keys[index]) {
+            const auto mine = FieldOf(*pair.child, start);
+            const auto theirs = FieldOf(*pair.parent, parent.bytes);
+            if (!mine || !theirs || *mine == *theirs)
+                continue;
+            Finding finding = AtField(Rule::RecordKey, line, *pair.child, kind);
+            finding.value = Excerpt(*mine);
+            finding.patroon = records[parent.record].regel->Kenmerk;
+            finding.expected = parent.line + 1;
+            findings.Add(finding);
+        }
+    }
+    if (depth == frames.size())
+        frames.emplace_back();
+    Frame& frame = frames[depth++];
+    frame.record = index;
+    frame.line = line;
+    frame.children.assign(records.size(), 0);
+    if (holdsKeys[index])
+        frame.bytes.assign(start.substr(0, std::min(start.size(), rules.LongestRecord())));
+    else
+        frame.bytes.clear();
+}
+
+void DocumentChecker::CloseFrame() {
+    const Frame& frame = frames[--depth];
+    const auto& records = rules.Records();
+    for (std::size_t child = 0; child < records.size(); ++child) {
+        const Regel& regel = *records[child].regel;
+        if (parentOf[child] != frame.record || regel.MinAantal <= frame.children[child])
+            continue;
+        Finding finding = FindingAt(Rule::RecordChildMissing, frame.line, 0, 2, records[frame.record].regel->Kenmerk);
+        finding.value = Excerpt(regel.Kenmerk);
+        finding.actual = frame.children[child];
+        finding.expected = regel.MinAantal;
         findings.Add(finding);
     }
 }
@@ -327,6 +500,8 @@ void DocumentChecker::ReadTrailer(std::string_view start) {
 
 void DocumentChecker::FileFindings() {
     const std::string_view trailerKind = TrailerKind;
+    while (depth > 0)
+        CloseFrame();
     if (firstAfterTrailer) {
         Finding finding = FindingAt(Rule::FileAfterTrailer, *firstAfterTrailer, 0, firstAfterTrailerLength, {});
         finding.actual = linesAfterTrailer;
@@ -370,7 +545,13 @@ Report DocumentChecker::Finish() {
         CheckLine(carry, carryLength, LineEnd::Cr);
     } else if (carryLength > 0 || line == 0) {
         // The last line without a line end; an empty document is one empty line.
+        const bool afterTrailer = trailerLine.has_value();
+        const std::int64_t length = carryLength;
+        const std::string kind = carry.substr(0, std::min<std::size_t>(2, carry.size()));
         CheckLine(carry, carryLength, LineEnd::None);
+        // Every record ends with a line end; what follows the trailer has its own finding.
+        if (length > 0 && !afterTrailer)
+            findings.Add(FindingAt(Rule::FileLastLineEnd, line - 1, length, length, kind));
     }
     carry.clear();
     carryLength = 0;
@@ -382,6 +563,18 @@ Report DocumentChecker::Finish() {
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     report.omitted = findings.OmittedPerRule();
     report.lines = line;
+    report.linesUnchecked = linesUnchecked;
+    const auto& records = rules.Records();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (counts[i] == 0)
+            continue;
+        report.fieldsUnchecked += static_cast<std::int64_t>(records[i].valuesUnchecked.size());
+        for (const Veld* veld : records[i].valuesUnchecked)
+            if (!veld->Codelijst.empty() && codelists::Find(veld->Codelijst) == nullptr &&
+                std::find(report.listsUnknown.begin(), report.listsUnknown.end(), veld->Codelijst) ==
+                    report.listsUnknown.end())
+                report.listsUnknown.push_back(veld->Codelijst);
+    }
     return report;
 }
 

@@ -21,12 +21,19 @@ namespace korvex::checks {
 
 struct CheckOptions {
     std::size_t maxPerRule = 100;  // findings kept per rule; the rest are only counted
+    Level maxLevel = Level::N5;    // the rules of higher levels are left out
 };
 
 struct Report {
     std::vector<Finding> findings;               // by line; within a line, as found
     std::array<std::int64_t, RuleCount> omitted{};  // per rule, beyond maxPerRule
     std::int64_t lines = 0;                      // as the editor counts them
+    // What went unchecked, never to be taken for clean: lines whose record
+    // layout is not published (only their kind is known), and fields of the
+    // records met whose values could not be checked, with the code lists missing.
+    std::int64_t linesUnchecked = 0;
+    std::int64_t fieldsUnchecked = 0;
+    std::vector<std::string_view> listsUnknown;  // code lists, each once; they point into the definition
 
     [[nodiscard]] std::int64_t OmittedTotal() const noexcept;
     [[nodiscard]] bool Clean() const noexcept { return findings.empty(); }
@@ -78,6 +85,10 @@ private:
     void AddAmounts(std::size_t index, std::string_view start);
     void ReadTrailer(std::string_view start);
     void FileFindings();
+    void CheckStructure(std::size_t index, std::string_view start, std::int64_t length, std::string_view kind);
+    void CloseFrame();
+    bool Duplicate(std::size_t index, std::string_view start, std::int64_t length);
+    void CheckSequence(const RecordRules& record, std::string_view start, std::string_view kind);
 
     LineCheck rules;
     CappedFindings findings;
@@ -108,6 +119,32 @@ private:
     std::optional<std::size_t> previousDetail;
     std::array<char, 32> previousId{};  // its "Identificatie Detailrecord", if that short
     std::optional<std::size_t> previousIdSize;
+
+    // The record structure, where the definition gives it: the chain of records
+    // open above the current line, never more. A frame keeps its line's first
+    // bytes for the keys its children repeat, and how many of each kind it holds.
+    struct KeyPair {
+        const Veld* child = nullptr;
+        const Veld* parent = nullptr;
+    };
+    struct Frame {
+        std::size_t record = 0;
+        std::int64_t line = 0;
+        std::string bytes;
+        std::vector<std::int32_t> children;  // per record
+    };
+    bool structureKnown = false;
+    std::vector<std::optional<std::size_t>> parentOf;  // per record; none at the top or for a comment
+    std::vector<std::vector<KeyPair>> keys;             // per record: its logical keys and its parent's
+    std::vector<bool> holdsKeys;                        // per record: a child repeats its fields
+    std::vector<Frame> frames;                          // reused: frames[0, depth) are open
+    std::size_t depth = 0;
+
+    std::string previousLine;  // the last record's first bytes, for duplicates
+    std::int64_t previousLength = -1;
+    std::optional<std::size_t> previousRecord;
+    std::optional<std::int64_t> previousNumber;  // the last detail record's identification
+    std::int64_t linesUnchecked = 0;
 };
 
 // The header's message code, version and subversion: bytes 2-5, 5-7 and 7-9 of

@@ -146,6 +146,29 @@ std::optional<Rule> BrokenFormat(const FieldRule& rule, std::string_view value) 
     return std::nullopt;
 }
 
+// The first rule a filled value breaks: its format, then its values. One finding
+// a field: a value of the wrong form is not also looked up in a list.
+std::optional<Rule> FilledFault(const FieldRule& rule, std::string_view value) {
+    if (AllZeros(value)) {
+        // Vektis fills a number, date or period it leaves out with zeros: Vektis'
+        // own correct GZ321 test file has 00000000 in the optional "Verwijsdatum".
+        if (!rule.mandatory && (rule.numeric || rule.format >= Format::Date))
+            return std::nullopt;
+        if (rule.zerosUnfilled)
+            return Rule::FieldZero;
+    }
+    if ((rule.format != Format::None || rule.bsn))
+        if (const auto broken = BrokenFormat(rule, value))
+            return broken;
+    if (rule.alignLeft && value.front() == ' ')
+        return Rule::FieldAlignment;
+    if (rule.allowed && !rule.allowed->Accepts(value))
+        return Rule::FieldValue;
+    if (rule.codes && !rule.codes->Contains(value))
+        return Rule::FieldCode;
+    return std::nullopt;
+}
+
 // The only field of a record whose layout is not published is its kind.
 bool OnlyKindKnown(const Regel& regel) noexcept {
     return regel.Velden.size() <= 1 && (regel.Velden.empty() || regel.Velden.front().Eind <= 2);
@@ -235,13 +258,31 @@ LineCheck::LineCheck(const Bericht& bericht) : bericht(bericht) {
             rule.filler = veld.Verplicht == "S";
             rule.bsn = !rule.filler && IsBsnField(veld.Naam);
             rule.format = rule.filler ? Format::None : FormatOf(veld);
-            if (rule.mandatory || rule.filler || rule.bsn || rule.format != Format::None)
+            if (!rule.filler) {
+                rule.numeric = veld.Type == "N" && rule.format != Format::None;
+                rule.alignLeft = veld.Type == "AN";
+                rule.zerosUnfilled = rule.format == Format::Digits && ZerosAreUnfilled(veld);
+                bool unchecked = false;
+                if (!veld.Waarden.empty()) {
+                    rule.allowed = AllowedValues::Compile(veld.Waarden);
+                    unchecked |= rule.allowed == nullptr;
+                }
+                if (!veld.Codelijst.empty()) {
+                    rule.codes = codelists::Find(veld.Codelijst);
+                    unchecked |= rule.codes == nullptr;
+                }
+                if (unchecked)
+                    record.valuesUnchecked.push_back(&veld);
+            }
+            if (rule.mandatory || rule.filler || rule.bsn || rule.format != Format::None || rule.alignLeft ||
+                rule.allowed || rule.codes)
                 record.fields.push_back(rule);
         }
         std::sort(record.fields.begin(), record.fields.end(),
                   [](const FieldRule& a, const FieldRule& b) { return a.start < b.start; });
         for (const FieldRule& rule : record.fields) {
-            if (rule.mandatory && rule.format == Format::None && !rule.bsn)
+            // A filled first byte of a mandatory free-text field is all its rules ask.
+            if (rule.mandatory && rule.format == Format::None && !rule.bsn && !rule.allowed && !rule.codes)
                 record.filledFirstBytes.push_back(rule.start);
             else
                 record.formatted.push_back(rule);
@@ -315,38 +356,33 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
         if (rule.start + rule.length > available)
             break;
         const std::string_view value(start.data() + rule.start, static_cast<std::size_t>(rule.length));
-        // The clean value first, the way most fields are: a filled mandatory
-        // field, or a value its format accepts (which is never blank).
-        if (rule.filler) {
-            if (AllBlank(value))
-                continue;
-        } else if (value.front() == ' ' && AllBlank(value)) {
-            if (!rule.mandatory)
-                continue;
-        } else if ((rule.format == Format::None && !rule.bsn) || !BrokenFormat(rule, value)) {
-            continue;
-        }
-
+        const bool blank = value.front() == ' ' && AllBlank(value);
         std::optional<Rule> broken;
         std::string_view shown = value;
-        if (AllBlank(value)) {
-            if (rule.mandatory)
-                broken = Rule::FieldMandatory;
-            shown = {};
-        } else if (rule.filler) {
+        if (rule.filler) {
+            if (blank)
+                continue;
             broken = Rule::FieldFiller;
             shown = TrimBlanks(value);
-        } else if (!rule.mandatory && rule.format >= Format::Date && AllZeros(value)) {
-            // Vektis fills a date or period it leaves out with zeros: Vektis' own
-            // correct GZ321 test file has 00000000 in the optional "Verwijsdatum".
+        } else if (blank) {
+            if (rule.mandatory)
+                broken = Rule::FieldMandatory;
+            else if (rule.numeric)
+                broken = Rule::FieldNumeric;  // zero-filled, never blank
+            else
+                continue;
+            shown = {};
         } else {
-            broken = BrokenFormat(rule, value);
+            broken = FilledFault(rule, value);
         }
         if (!broken)
             continue;
         Finding finding = FindingAt(*broken, lineNumber, rule.start, rule.start + rule.length, kind);
         finding.veld = rule.veld->Naam;
-        finding.patroon = rule.veld->Patroon;
+        finding.nummer = rule.veld->Nummer;
+        finding.patroon = *broken == Rule::FieldValue  ? rule.veld->Waarden
+                          : *broken == Rule::FieldCode ? rule.veld->Codelijst
+                                                       : rule.veld->Patroon;
         finding.value = Excerpt(shown);
         sink.Add(finding);
     }

@@ -129,4 +129,21 @@ Nesting NestingOf(std::string_view regelNaam) noexcept {
     return Nesting::Unknown;
 }
 
+bool ZerosAreUnfilled(const Veld& veld) noexcept {
+    if (veld.Type != "N" || veld.Verplicht != "M" || !veld.Codelijst.empty() || !veld.Waarden.empty())
+        return false;
+    // Amounts and quantities: zero is a value ("Aantal Tijdseenheden", "Tarief Prestatie").
+    constexpr std::string_view quantities[] = {"bedrag", "tarief", "percentage", "prijs", "btw", "tijdseenhe",
+                                               "hoeveelheid", "eenheden", "factor", "korting", "saldo", "totaal"};
+    for (const std::string_view word : quantities)
+        if (ContainsIgnoringCase(veld.Naam, word))
+            return false;
+    // "nul is ook een waarde", "met nullen vullen", "'0000' vullen".
+    constexpr std::string_view zeros[] = {"nul", "'0", "000"};
+    for (const std::string_view word : zeros)
+        if (ContainsIgnoringCase(veld.Conditie, word) || ContainsIgnoringCase(veld.Toelichting, word))
+            return false;
+    return true;
+}
+
 }  // namespace korvex::checks

@@ -66,9 +66,12 @@ inline const Broken brokenDocuments[] = {
          d.lines[d.LineOf("17")] += "  ";
          return std::pair{d.Join(), d.LineOf("17")};
      }},
-    // The activity records' counter is left blank, so their count is not compared.
+    // The activity records' counter made to count none, so that only the kind is wrong.
     {"unknown record kind", Rule::RecordKindUnknown, "",
-     [](Gz321Document& d) { return SetField(d, d.LineOf("16"), "Kenmerk Record", "15"); }},
+     [](Gz321Document& d) {
+         d.Set(d.LineOf("99"), "Aantal Zorgactiviteitrecords", "000000");
+         return SetField(d, d.LineOf("16"), "Kenmerk Record", "15");
+     }},
     {"activity record after the time record", Rule::RecordOrder, "",
      [](Gz321Document& d) {
          const std::size_t activity = d.LineOf("16");

@@ -27,10 +27,13 @@ TEST(CheckDocument, CorrectDocumentHasNoFinding) {
         EXPECT_TRUE(report.Clean()) << Describe(report.findings);
         EXPECT_EQ(report.lines, static_cast<std::int64_t>(doc.lines.size()));
     }
-    // Without a final line end as well.
+    // Every record ends with a line end, the last one too.
     std::string text = doc.Join();
     text.pop_back();
-    EXPECT_TRUE(CheckDocument(text).Clean());
+    const Report unended = CheckDocument(text);
+    ASSERT_EQ(unended.findings.size(), 1u) << Describe(unended.findings);
+    EXPECT_EQ(unended.findings[0].rule, Rule::FileLastLineEnd);
+    EXPECT_EQ(unended.findings[0].line, static_cast<std::int64_t>(doc.lines.size()) - 1);
 }
 
 TEST(CheckDocument, DocumentBrokenInOneRuleGivesExactlyThatFinding) {
@@ -76,6 +79,7 @@ TEST(CheckDocument, FindingsBeyondTheCapAreCountedPerRule) {
     }();
     // 250 more performance records with a bad date, before the trailer.
     doc.lines.insert(doc.lines.end() - 1, 250, broken);
+    doc.Renumber();
     for (const std::size_t cap : {std::size_t{100}, std::size_t{7}}) {
         SCOPED_TRACE(cap);
         const Report report = CheckDocument(doc.Join(), {cap});
