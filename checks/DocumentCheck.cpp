@@ -279,8 +279,10 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
         if (record.role == Role::Detail)
             AddAmounts(*index, start);
     }
-    if (!index)
-        previousNumber.reset();  // a line of unknown kind may have been a detail record
+    if (!index) {
+        previousNumber.reset();
+        expectedNumber.reset();
+    }  // a line of unknown kind may have been a detail record
     // Line 0 is the header's place: there, a line that is no record of the
     // definition is a broken header, not one more detail record.
     if (index ? records[*index].role != Role::Header && records[*index].role != Role::Trailer
@@ -354,13 +356,20 @@ void DocumentChecker::CheckSequence(const RecordRules& record, std::string_view 
     const auto number = id && AllDigits(*id) ? ReadNumber(*id) : std::nullopt;
     if (!number) {
         previousNumber.reset();  // the field's own rules speak
+        expectedNumber.reset();
         return;
     }
-    if (previousNumber && *number != *previousNumber + 1) {
+    // After a number out of line, the next may follow either: one wrong number
+    // and a gap in the numbering are each one finding.
+    const bool follows = !previousNumber || *number == *previousNumber + 1 ||
+                         (expectedNumber && *number == *expectedNumber + 1);
+    expectedNumber.reset();
+    if (!follows) {
         Finding finding = AtField(Rule::RecordSequence, line, *record.detailId, kind);
         finding.value = Excerpt(*id);
         finding.expected = *previousNumber + 1;
         findings.Add(finding);
+        expectedNumber = *previousNumber + 1;
     }
     previousNumber = number;
 }

@@ -144,6 +144,7 @@ private:
     std::int64_t previousLength = -1;
     std::optional<std::size_t> previousRecord;
     std::optional<std::int64_t> previousNumber;  // the last detail record's identification
+    std::optional<std::int64_t> expectedNumber;  // what it should have been, when it was not
     std::int64_t linesUnchecked = 0;
 };
 

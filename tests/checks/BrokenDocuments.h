@@ -76,6 +76,7 @@ inline const Broken brokenDocuments[] = {
      [](Gz321Document& d) {
          const std::size_t activity = d.LineOf("16");
          std::swap(d.lines[activity], d.lines[activity + 1]);
+         d.Renumber();  // moved, not misnumbered
          return std::pair{d.Join(), activity + 1};
      }},
     {"comment naming another detail record", Rule::RecordOrderComment, "Identificatie Detailrecord",
