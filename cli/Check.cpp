@@ -1,4 +1,5 @@
-// `korvex check [--lang en|nl] [--format text|json] [--max-per-rule N] [--layouts DIR] FILE...`.
+// `korvex check [--lang en|nl] [--format text|json] [--max-per-rule N] [--level N1..N5] [--layouts DIR]
+// [--codes DIR] FILE...`.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "cli/DocumentInput.h"
 #include "cli/Printable.h"
 #include "cli/Subcommand.h"
+#include "cli/UserCodeLists.h"
 #include "cli/UserLayouts.h"
 
 namespace korvex::cli {
@@ -31,6 +33,16 @@ struct Options {
     std::int64_t maxPerRule = 100;
     std::string layouts;
     CLI::Option* layoutsOption = nullptr;
+    std::string level = "N5";
+    std::string codes;
+    CLI::Option* codesOption = nullptr;
+
+    [[nodiscard]] checks::CheckOptions ForChecker() const {
+        checks::CheckOptions checking;
+        checking.maxPerRule = static_cast<std::size_t>(maxPerRule);
+        checking.maxLevel = checks::LevelFromName(level).value_or(checks::Level::N5);
+        return checking;
+    }
 };
 
 // Field names come from the definitions (user layouts included): shown whole, escaped.
@@ -116,12 +128,12 @@ Checked CheckReadable(std::string_view argument, const Options& options, bool us
         // The engine's own finding for a header it cannot place, from the first line alone.
         if (!head.empty()) {
             const std::string_view first = head.substr(0, std::min(head.find_first_of("\r\n"), head.size()));
-            result.report = checks::CheckDocument(first, {static_cast<std::size_t>(options.maxPerRule)});
+            result.report = checks::CheckDocument(first, options.ForChecker());
         }
         return result;
     }
     result.bericht = bericht;
-    checks::DocumentChecker checker(*bericht, {static_cast<std::size_t>(options.maxPerRule)});
+    checks::DocumentChecker checker(*bericht, options.ForChecker());
     NulTracker nul;
     for (std::string_view slice = head; !slice.empty(); slice = input.Next())
         nul.Feed(checker, slice);
@@ -154,12 +166,37 @@ std::string Plural(std::int64_t count, std::string_view one, std::string_view ma
     return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
 }
 
+// "0413 Prestatievolgnummer Algemeen": the element number first, where the definition gives it.
+std::string FieldShown(const checks::Finding& finding) {
+    std::string shown = Printable(finding.veld, shownName);
+    if (!finding.nummer.empty())
+        shown = Printable(finding.nummer, 8) + ' ' + shown;
+    return shown;
+}
+
+std::string ListOf(const std::vector<std::string_view>& names) {
+    std::string text;
+    for (const std::string_view name : names)
+        text += (text.empty() ? "" : ", ") + Printable(name, 64);
+    return text;
+}
+
 void PrintText(const Checked& file, checks::Language language, std::int64_t maxPerRule, std::ostream& out) {
     for (const checks::Finding& finding : file.report.findings) {
         out << file.name << ':' << finding.line + 1 << ':' << finding.columnStart + 1 << ": "
-            << checks::RuleId(finding.rule) << ": " << checks::Message(finding, language);
+            << checks::LevelName(checks::LevelOf(finding.rule)) << ' ' << checks::RuleId(finding.rule) << ": "
+            << checks::Message(finding, language);
         if (!finding.veld.empty())
-            out << " [" << Printable(finding.veld, shownName) << ']';
+            out << " [" << FieldShown(finding) << ']';
+        out << '\n';
+    }
+    if (file.report.linesUnchecked > 0)
+        out << file.name << ": " << Plural(file.report.linesUnchecked, "line", "lines")
+            << " not checked: record layout not published\n";
+    if (file.report.fieldsUnchecked > 0) {
+        out << file.name << ": " << Plural(file.report.fieldsUnchecked, "field", "fields") << " not checked for values";
+        if (!file.report.listsUnknown.empty())
+            out << ": code lists unknown (" << ListOf(file.report.listsUnknown) << "; see --codes)";
         out << '\n';
     }
     if (const std::int64_t omitted = file.report.OmittedTotal(); omitted > 0) {
@@ -190,7 +227,9 @@ Json FileReport(const Checked& file, checks::Language language) {
             {"endColumn", finding.columnEnd + 1},
             {"recordKind", TextOrNull(Printable(finding.kind.View()))},
             {"field", TextOrNull(finding.veld)},
+            {"element", TextOrNull(Printable(finding.nummer))},
             {"rule", checks::RuleId(finding.rule)},
+            {"level", checks::LevelName(checks::LevelOf(finding.rule))},
             {"message", checks::Message(finding, language)},
         });
     }
@@ -198,6 +237,9 @@ Json FileReport(const Checked& file, checks::Language language) {
     for (std::size_t rule = 0; rule < checks::RuleCount; ++rule)
         if (file.report.omitted[rule] > 0)
             omitted[std::string(checks::RuleId(static_cast<checks::Rule>(rule)))] = file.report.omitted[rule];
+    Json lists = Json::array();
+    for (const std::string_view name : file.report.listsUnknown)
+        lists.push_back(Printable(name));
     return {
         {"name", file.name},
         {"definition", file.bericht ? Json(file.bericht->Klasse()) : Json()},
@@ -205,6 +247,9 @@ Json FileReport(const Checked& file, checks::Language language) {
         {"error", TextOrNull(file.error)},
         {"findings", std::move(findings)},
         {"omitted", std::move(omitted)},
+        {"linesUnchecked", file.report.linesUnchecked},
+        {"fieldsUnchecked", file.report.fieldsUnchecked},
+        {"codeListsUnknown", lists},
     };
 }
 
@@ -216,15 +261,20 @@ struct Totals {
     std::int64_t withFindings = 0;
     std::int64_t clean = 0;
     std::int64_t unreadable = 0;
+    std::int64_t linesUnchecked = 0;
+    std::int64_t fieldsUnchecked = 0;
 
     void Add(const Checked& file) {
+        linesUnchecked += file.report.linesUnchecked;
+        fieldsUnchecked += file.report.fieldsUnchecked;
         ++files;
         lines += file.lines.value_or(0);
         findings += file.FindingCount();
         omitted += file.report.OmittedTotal();
         withFindings += file.FindingCount() > 0 ? 1 : 0;
         unreadable += file.error.empty() ? 0 : 1;
-        clean += file.error.empty() && file.FindingCount() == 0 ? 1 : 0;
+        // A file with lines left unchecked is not called clean.
+        clean += file.error.empty() && file.FindingCount() == 0 && file.report.linesUnchecked == 0 ? 1 : 0;
     }
 };
 
@@ -237,6 +287,11 @@ void PrintSummary(const Totals& totals, std::ostream& out) {
         out << Plural(totals.findings, "finding", "findings") << " in " << Plural(totals.withFindings, "file", "files");
     if (totals.omitted > 0)
         out << " (" << totals.omitted << " not shown)";
+    if (totals.linesUnchecked > 0)
+        out << "; " << Plural(totals.linesUnchecked, "line", "lines") << " not checked (record layout not published)";
+    if (totals.fieldsUnchecked > 0)
+        out << "; " << Plural(totals.fieldsUnchecked, "field", "fields")
+            << " not checked for values (code list unknown)";
     if (totals.unreadable > 0)
         out << "; " << Plural(totals.unreadable, "file", "files") << " unreadable or unrecognised (see standard error)";
     out << '\n';
@@ -246,6 +301,10 @@ ExitCode RunCheck(const Options& options, std::ostream& out, std::ostream& err) 
     UserLayouts userLayouts;
     if (options.layoutsOption->count() > 0)
         if (const ExitCode code = userLayouts.Install(options.layouts, err); code != ExitCode::Ok)
+            return code;
+    UserCodeLists userCodes;
+    if (options.codesOption->count() > 0)
+        if (const ExitCode code = userCodes.Install(options.codes, err); code != ExitCode::Ok)
             return code;
     const checks::Language language = options.lang == "nl" ? checks::Language::Dutch : checks::Language::English;
     const bool json = options.format == "json";
@@ -269,6 +328,7 @@ ExitCode RunCheck(const Options& options, std::ostream& out, std::ostream& err) 
             {"korvex", KORVEX_VERSION},
             {"language", options.lang},
             {"maxPerRule", options.maxPerRule},
+            {"level", options.level},
             {"files", std::move(files)},
             {"summary",
              {{"files", totals.files},
@@ -277,7 +337,9 @@ ExitCode RunCheck(const Options& options, std::ostream& out, std::ostream& err) 
               {"omitted", totals.omitted},
               {"filesWithFindings", totals.withFindings},
               {"filesClean", totals.clean},
-              {"filesUnreadable", totals.unreadable}}},
+              {"filesUnreadable", totals.unreadable},
+              {"linesUnchecked", totals.linesUnchecked},
+              {"fieldsUnchecked", totals.fieldsUnchecked}}},
         };
         out << report.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
     } else {
@@ -297,22 +359,28 @@ Subcommand AddCheck(CLI::App& korvex) {
     CLI::App* command = korvex.add_subcommand("check", "Check EI files against their definitions");
     command->footer(
         "Each file is recognised by its header, as the plug-in does, and checked line\n"
-        "by line: the file (header, trailer, line ends, what follows the trailer), its\n"
-        "records (kind, order, length), every field (mandatory, filler, numeric, dates,\n"
-        "times, patterns, citizen service numbers) and the trailer's counters and total.\n"
+        "by line at Vektis' levels: N1 the file (header, trailer, line ends), N2 its\n"
+        "structure (record kinds, order, parents, occurrences, length, duplicates,\n"
+        "detail numbering), N3 every field's format (type, mandatory, filler, dates,\n"
+        "times, patterns, alignment, zeros) and the trailer's counters, N4 values\n"
+        "(allowed values, code lists, citizen service numbers), N5 relations (logical\n"
+        "keys, the trailer's total).\n"
         "\n"
-        "Output: one line per finding, FILE:LINE:COL: RULE: MESSAGE [FIELD], with LINE\n"
-        "and COL counted from 1 and COL the finding's first byte, as editors and CI logs\n"
-        "read them; then a line per file with the findings beyond --max-per-rule, and a\n"
-        "summary line. A file that cannot be read, is empty, whose header answers to no\n"
+        "Output: one line per finding, FILE:LINE:COL: LEVEL RULE: MESSAGE [ELEMENT FIELD],\n"
+        "with LINE and COL counted from 1 and COL the finding's first byte, as editors\n"
+        "and CI logs read them; then a line per file with the findings beyond\n"
+        "--max-per-rule, the lines not checked because their record layout is not\n"
+        "published, the fields whose values were not checked because their code list\n"
+        "is unknown; and a summary line. A file that cannot be read, is empty, whose header answers to no\n"
         "definition, or that is no text (it holds a NUL byte; its findings are still\n"
         "listed) is named on standard error with the reason; the other files are still\n"
         "checked. FILE '-' is standard input, shown as <stdin>.\n"
         "\n"
         "--format json writes one JSON document instead: per file its name, definition\n"
         "(class), lines, error (null when none), findings (line, column, endColumn: the\n"
-        "column after the range, recordKind, field, rule, message) and omitted (per\n"
-        "rule); then a summary.\n"
+        "column after the range, recordKind, field, element, rule, level, message),\n"
+        "omitted (per rule), linesUnchecked, fieldsUnchecked and codeListsUnknown;\n"
+        "then a summary.\n"
         "\n"
         "Exit status: 0 every file clean, 1 findings, 2 a file unreadable or\n"
         "unrecognised (or bad usage), 4 the output could not be written.");
@@ -328,6 +396,15 @@ Subcommand AddCheck(CLI::App& korvex) {
                      "Findings shown per rule and file; the rest are counted (0: counts only)")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
+    command
+        ->add_option("--level", options->level,
+                     "Report the rules of Vektis' levels up to this one: N1 file, N2 structure, N3 format, "
+                     "N4 values, N5 relations")
+        ->check(CLI::IsMember({"N1", "N2", "N3", "N4", "N5"}))
+        ->capture_default_str();
+    options->codesOption = command->add_option(
+        "--codes", options->codes,
+        "A folder of code lists (*.tsv, see docs/CODELISTS.md) to check fields' values against as well");
     options->layoutsOption = command->add_option(
         "--layouts", options->layouts,
         "A folder of layout files (*.layout, see docs/LAYOUTS.md) to recognise files by as well");

@@ -71,15 +71,20 @@ protected:
 TEST_F(DocumentCommands, CheckOfTheCorrectDocumentIsCleanWhateverItsLineEnds) {
     const Gz321Document doc;
     std::string crLf = doc.Join("\r\n");
-    for (const std::string& text : {doc.Join(), crLf, crLf.substr(0, crLf.size() - 2)}) {
+    for (const std::string& text : {doc.Join(), crLf}) {
         const Result r = RunTool({"check", Write("correct.asc", text)});
         EXPECT_EQ(r.code, ExitCode::Ok) << r.out << r.err;
         EXPECT_EQ(r.out, "korvex check: 1 file, 16 lines: no findings\n");
         EXPECT_EQ(r.err, "");
     }
+    // The last record, too, ends with a line end.
+    const std::string file = Write("correct.asc", crLf.substr(0, crLf.size() - 2));
+    const Result r = RunTool({"check", file});
+    EXPECT_EQ(r.code, ExitCode::Faults);
+    EXPECT_EQ(Lines(r.out).at(0), file + ":16:311: N1 file.line-end.last: last line without a line end");
 }
 
-// Every broken copy gives one finding line, FILE:LINE:COL: RULE: MESSAGE [FIELD],
+// Every broken copy gives one finding line, FILE:LINE:COL: LEVEL RULE: MESSAGE [ELEMENT FIELD],
 // with the engine's rule and message at the line and column it names.
 TEST_F(DocumentCommands, CheckOfADocumentBrokenInOneRuleGivesExactlyThatFindingLine) {
     for (const checks::fixtures::Broken& broken : checks::fixtures::brokenDocuments) {
@@ -96,10 +101,12 @@ TEST_F(DocumentCommands, CheckOfADocumentBrokenInOneRuleGivesExactlyThatFindingL
         if (!broken.veld.empty())
             column = std::to_string(doc.Field(finding.kind.View(), broken.veld).Start + 1);
         std::string expected = file + ':' + std::to_string(line + 1) + ':' + column + ": " +
+                               std::string(checks::LevelName(checks::LevelOf(broken.rule))) + ' ' +
                                std::string(checks::RuleId(broken.rule)) + ": " +
                                checks::Message(finding, checks::Language::English);
         if (!broken.veld.empty())
-            expected += " [" + std::string(broken.veld) + ']';
+            expected += " [" + (finding.nummer.empty() ? "" : std::string(finding.nummer) + ' ') +
+                        std::string(broken.veld) + ']';
 
         const auto lines = Lines(r.out);
         ASSERT_EQ(lines.size(), 2u) << r.out;
@@ -127,7 +134,7 @@ TEST_F(DocumentCommands, CheckCountsFindingsBeyondTheCapAndWritesTheSameAsJson) 
 
     const Result text = RunTool({"check", "--max-per-rule", "1", file});
     EXPECT_EQ(text.code, ExitCode::Faults);
-    EXPECT_EQ(text.out, file + ":3:80: field.date: invalid date: 20231301 [Begindatum Prestatie]\n" + file +
+    EXPECT_EQ(text.out, file + ":3:80: N3 field.date: invalid date: 20231301 [Begindatum Prestatie]\n" + file +
                             ": 2 more findings not shown, beyond --max-per-rule 1: field.date 2\n"
                             "korvex check: 1 file, 16 lines: 3 findings in 1 file (2 not shown)\n");
 
@@ -143,7 +150,7 @@ TEST_F(DocumentCommands, CheckCountsFindingsBeyondTheCapAndWritesTheSameAsJson) 
     EXPECT_TRUE(checked["error"].is_null());
     EXPECT_EQ(checked["findings"], nlohmann::json::parse(R"([{
         "line": 3, "column": 80, "endColumn": 88, "recordKind": "04", "field": "Begindatum Prestatie",
-        "rule": "field.date", "message": "Datum ongeldig: 20231301"}])"));
+        "element": null, "rule": "field.date", "level": "N3", "message": "Datum ongeldig: 20231301"}])"));
     EXPECT_EQ(checked["omitted"], nlohmann::json::parse(R"({"field.date": 2})"));
     EXPECT_EQ(report["summary"]["findings"], 3);
     EXPECT_EQ(report["summary"]["omitted"], 2);
@@ -157,7 +164,7 @@ TEST_F(DocumentCommands, CheckReadsStandardInputForADash) {
     const StandardInput in(doc.Join("\r\n"));
     const Result r = RunTool({"check", "-"});
     EXPECT_EQ(r.code, ExitCode::Faults) << r.err;
-    EXPECT_EQ(LineOf(r.out, 0), "<stdin>:2:64: field.mandatory: mandatory field blank [Naam Verzekerde (01)]");
+    EXPECT_EQ(LineOf(r.out, 0), "<stdin>:2:64: N3 field.mandatory: mandatory field blank [Naam Verzekerde (01)]");
 }
 
 // A file that cannot be checked is named with its reason; the file after it is still checked.
@@ -185,7 +192,7 @@ TEST_F(DocumentCommands, CheckNamesEveryUncheckableFileAndGoesOn) {
         {"version.asc", otherVersion.Join(), true,
          "its header answers to no built-in definition: code '195', version '07', subversion '00' "
          "(positions 3-5, 6-7, 8-9); --layouts DIR adds your own layout files",
-         ":1:3: file.header.unrecognised: header not recognised: 1950700", 16},
+         ":1:3: N1 file.header.unrecognised: header not recognised: 1950700", 16},
         {"bom.asc", "\xEF\xBB\xBF" + doc.Join(), true, "it starts with a byte-order mark", "file.header.unrecognised",
          16},
         {"short.asc", "01195\n", true, "its first line has 5 bytes: too short for a header record",
@@ -231,7 +238,7 @@ TEST_F(DocumentCommands, LargeDocumentsAreReadInSlicesWithLinesCountedAcrossThem
     const Result check = RunTool({"check", file});
     EXPECT_EQ(check.code, ExitCode::Faults) << check.err;
     EXPECT_EQ(check.out, file + ':' + std::to_string(late + 1) +
-                             ":80: field.date: invalid date: 20231301 [Begindatum Prestatie]\n"
+                             ":80: N3 field.date: invalid date: 20231301 [Begindatum Prestatie]\n"
                              "korvex check: 1 file, " + std::to_string(lines) + " lines: 1 finding in 1 file\n");
 
     const Result show = RunTool({"show", file, "--line", std::to_string(late + 1)});
@@ -285,11 +292,11 @@ TEST_F(DocumentCommands, CheckWithUserLayoutsRecognisesTheirFilesAndChecksTheirP
         std::string_view finding;
     } cases[] = {
         {0, "", ""},
-        {2, "20X4", ":3: field.year: invalid year: 20X4 [Jaar]"},
-        {6, "13", ":7: field.month: invalid month: 13 [Maand]"},
-        {8, "05", ":9: field.quarter: invalid quarter: 05 [Kwartaal]"},
-        {10, "2460", ":11: field.time: invalid time: 2460 [Tijd]"},
-        {14, "20240230120000", ":15: field.datetime: invalid date and time: 20240230120000 [Tijdstip]"},
+        {2, "20X4", ":3: N3 field.year: invalid year: 20X4 [Jaar]"},
+        {6, "13", ":7: N3 field.month: invalid month: 13 [Maand]"},
+        {8, "05", ":9: N3 field.quarter: invalid quarter: 05 [Kwartaal]"},
+        {10, "2460", ":11: N3 field.time: invalid time: 2460 [Tijd]"},
+        {14, "20240230120000", ":15: N3 field.datetime: invalid date and time: 20240230120000 [Tijdstip]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.finding);
@@ -470,13 +477,13 @@ TEST_F(CliVektisSample, CheckFindsNothingInTheCorrectFileAndTheHeaderInTheBroken
     const std::string unrecognised = Sample("GZ321v1.0_RBCu4_TB_N1_0002_01_v1.asc");
     const Result n1 = RunTool({"check", unrecognised});
     EXPECT_EQ(n1.code, ExitCode::Unreadable);
-    EXPECT_EQ(LineOf(n1.out, 0), unrecognised + ":1:3: file.header.unrecognised: header not recognised: @@@@@@@");
+    EXPECT_EQ(LineOf(n1.out, 0), unrecognised + ":1:3: N1 file.header.unrecognised: header not recognised: @@@@@@@");
     EXPECT_NE(n1.err.find("code '@@@'"), std::string::npos) << n1.err;
 
     const std::string noHeader = Sample("GZ321v1.0_RBCu4_TB_N3_0101_01_v1.asc");
     const Result n3 = RunTool({"check", noHeader});
     EXPECT_EQ(n3.code, ExitCode::Faults);
-    EXPECT_EQ(n3.out, noHeader + ":1:1: file.header.missing: first line is not a header record (01)\n"
+    EXPECT_EQ(n3.out, noHeader + ":1:1: N1 file.header.missing: first line is not a header record (01)\n"
                                  "korvex check: 1 file, 29 lines: 1 finding in 1 file\n");
 
     std::ifstream in(fs::path(correct), std::ios::binary);
