@@ -42,7 +42,15 @@ THREE_DIGITS = re.compile(r"[0-9]{3}")
 NUMBER = re.compile(r"[0-9]+")
 VERPLICHT = re.compile(r"[A-Z]")
 TYPES = ("N", "AN", "-")
-HEAD_KEYS = ("standaard", "versie", "subversie", "codes", "bron")
+SLEUTELS = ("T", "L", "-")
+FOUR_DIGITS = re.compile(r"[0-9]{4}")
+HEAD_KEYS = ("standaard", "versie", "subversie", "codes", "bron", "kolommen")
+# The field columns: these six first, `naam` last, the optional ones between in any order.
+FIRST_COLUMNS = ("start", "eind", "lengte", "type", "patroon", "verplicht")
+OPTIONAL_COLUMNS = ("nummer", "sleutel", "codelijst")
+# Texts of the field above them; a repeated keyword continues the text on a new line.
+TEXT_KEYS = ("waarden", "codelijstnaam", "conditie", "toelichting")
+UNBOUNDED = "*"
 # Where Korvex reads the header: record kind, message code, version, subversion.
 HEADER_FIELDS = ((1, 2, "the record kind"), (3, 5, "the message code"),
                  (6, 7, "the version"), (8, 9, "the subversion"))
@@ -56,7 +64,7 @@ def fail(where, message):
     raise InputError(f"{where}: {message}")
 
 
-@dataclass(frozen=True)
+@dataclass
 class Veld:
     naam: str
     start: int        # as in the file: from 1, end included
@@ -66,6 +74,10 @@ class Veld:
     patroon: str
     verplicht: str
     line: int
+    nummer: str = ""
+    sleutel: str = ""
+    codelijst: str = ""
+    texts: dict = dc_field(default_factory=dict)  # TEXT_KEYS -> text, lines joined by "\n"
 
 
 @dataclass
@@ -75,6 +87,9 @@ class Regel:
     line: int
     bron: str = ""
     velden: list = dc_field(default_factory=list)
+    ouder: str = None      # None: no place given; "" at the top; "*" the record it follows
+    voorkomen: tuple = None  # (min, max), max None for any number
+    lines: dict = dc_field(default_factory=dict)  # ouder/voorkomen -> line number
 
     @property
     def partial(self):
@@ -90,6 +105,7 @@ class Layout:
     subversie: str = None
     codes: list = None
     bron: str = ""
+    kolommen: tuple = FIRST_COLUMNS + ("naam",)
     lines: dict = dc_field(default_factory=dict)   # head key -> line number
     regels: list = dc_field(default_factory=list)
 
@@ -186,6 +202,14 @@ def parse_head(layout, key, rest, where, number):
         layout.bron = rest
         return
     values = re.split(r"[ \t]+", rest) if rest else []
+    if key == "kolommen":
+        middle = values[len(FIRST_COLUMNS):-1]
+        if (tuple(values[:len(FIRST_COLUMNS)]) != FIRST_COLUMNS or values[-1:] != ["naam"]
+                or any(c not in OPTIONAL_COLUMNS for c in middle) or len(set(middle)) != len(middle)):
+            fail(where, "kolommen names start eind lengte type patroon verplicht, then any of "
+                        "nummer sleutel codelijst once each, then naam")
+        layout.kolommen = tuple(values)
+        return
     if key == "codes":
         if not values:
             fail(where, "codes needs at least one message code")
@@ -209,10 +233,13 @@ def parse_head(layout, key, rest, where, number):
         setattr(layout, key, value)
 
 
-def parse_field(regel, line, where, number):
-    words, rest = split_words(line, 6)
-    if len(words) < 6 or not rest:
-        fail(where, "a field has seven columns: start eind lengte type patroon verplicht naam")
+def parse_field(layout, regel, line, where, number):
+    count = len(layout.kolommen) - 1
+    words, rest = split_words(line, count)
+    if len(words) < count or not rest:
+        words_for = {7: "seven", 8: "eight", 9: "nine", 10: "ten"}
+        fail(where, f"a field has {words_for[count + 1]} columns: {' '.join(layout.kolommen)}")
+    extra = dict(zip(layout.kolommen[len(FIRST_COLUMNS):-1], words[len(FIRST_COLUMNS):]))
     start = parse_number(words[0], where, "start")
     eind = parse_number(words[1], where, "eind")
     lengte = parse_number(words[2], where, "lengte")
@@ -235,10 +262,52 @@ def parse_field(regel, line, where, number):
         fail(where, f"type {type_!r} is not N, AN or -")
     if verplicht != "-" and not VERPLICHT.fullmatch(verplicht):
         fail(where, f"verplicht {verplicht!r} is not one capital letter or -")
+    nummer = extra.get("nummer", "-")
+    if nummer != "-" and not (FOUR_DIGITS.fullmatch(nummer) and nummer[:2] == regel.kenmerk):
+        fail(where, f"nummer {nummer!r} is not four digits beginning with the record kind "
+                    f"{regel.kenmerk}, or -")
+    sleutel = extra.get("sleutel", "-")
+    if sleutel not in SLEUTELS:
+        fail(where, f"sleutel {sleutel!r} is not T, L or -")
+    codelijst = extra.get("codelijst", "-")
     naam = parse_name(rest, where, "the field")
     regel.velden.append(Veld(naam, start, eind, lengte, "" if type_ == "-" else type_,
                              "" if patroon == "-" else patroon,
-                             "" if verplicht == "-" else verplicht, number))
+                             "" if verplicht == "-" else verplicht, number,
+                             "" if nummer == "-" else nummer, "" if sleutel == "-" else sleutel,
+                             "" if codelijst == "-" else codelijst))
+
+
+def parse_text(regel, key, rest, where):
+    if regel is None or not regel.velden:
+        fail(where, f"{key} belongs under a field")
+    if not rest:
+        fail(where, f"{key} needs a text")
+    texts = regel.velden[-1].texts
+    texts[key] = texts[key] + "\n" + rest if key in texts else rest
+
+
+def parse_place(layout_regel, key, rest, where, number):
+    regel = layout_regel
+    if regel.velden:
+        fail(where, f"the {key} line of record {regel.kenmerk} comes before its fields")
+    if key in regel.lines:
+        fail(where, f"{key} given twice (first on line {regel.lines[key]})")
+    regel.lines[key] = number
+    values = re.split(r"[ \t]+", rest) if rest else []
+    if key == "ouder":
+        if len(values) != 1 or not (values[0] in ("-", "*") or TWO_DIGITS.fullmatch(values[0])):
+            fail(where, "ouder takes a record kind, - (at the top) or * (the record it follows)")
+        regel.ouder = "" if values[0] == "-" else values[0]
+        return
+    if len(values) != 2 or not NUMBER.fullmatch(values[0]) or \
+            not (values[1] == UNBOUNDED or NUMBER.fullmatch(values[1])):
+        fail(where, "voorkomen takes the least and the most number of times (* for any)")
+    least = int(values[0])
+    most = None if values[1] == UNBOUNDED else int(values[1])
+    if most is not None and (most < least or most == 0):
+        fail(where, f"voorkomen {least} {most}: the most is below the least, or 0")
+    regel.voorkomen = (least, most)
 
 
 def check_header_record(path, regel):
@@ -249,6 +318,13 @@ def check_header_record(path, regel):
         if (veld.start, veld.eind) != (start, eind):
             fail(f"{path}:{veld.line}", f"field {i + 1} of the header record is {what}, "
                                         f"at {start}-{eind}, not {veld.start}-{veld.eind}")
+
+
+def check_place(path, regel):
+    if len(regel.lines) == 1:
+        given, = regel.lines
+        missing = "voorkomen" if given == "ouder" else "ouder"
+        fail(f"{path}:{regel.lines[given]}", f"record {regel.kenmerk} has {given} but no {missing}")
 
 
 def read_layout(path):
@@ -272,6 +348,8 @@ def read_layout(path):
                 fail(where, f"record {kenmerk} given twice (first on line {kinds[kenmerk]})")
             if regel is not None and not regel.velden:
                 fail(f"{path}:{regel.line}", f"record {regel.kenmerk} has no fields")
+            if regel is not None:
+                check_place(path, regel)
             kinds[kenmerk] = number
             regel = Regel(kenmerk, parse_name(naam, where, f"record {kenmerk}"), number)
             layout.regels.append(regel)
@@ -287,10 +365,14 @@ def read_layout(path):
             regel.bron = rest
         elif key in HEAD_KEYS:
             fail(where, f"{key} belongs in the head, before the first record")
+        elif key in ("ouder", "voorkomen") and regel is not None:
+            parse_place(regel, key, rest, where, number)
+        elif key in TEXT_KEYS:
+            parse_text(regel, key, rest, where)
         elif NUMBER.fullmatch(key):
             if regel is None:
                 fail(where, "a field before the first record line")
-            parse_field(regel, line, where, number)
+            parse_field(layout, regel, line, where, number)
         else:
             fail(where, f"unknown line {key!r}: expected record, bron or a field")
     head_end = f"{path}:{layout.regels[0].line}" if layout.regels else f"{path}:{last}"
@@ -299,6 +381,13 @@ def read_layout(path):
             fail(head_end, f"the head lacks {key}")
     if regel is not None and not regel.velden:
         fail(f"{path}:{regel.line}", f"record {regel.kenmerk} has no fields")
+    if regel is not None:
+        check_place(path, regel)
+    for r in layout.regels:
+        if r.ouder and r.ouder != "*" and r.ouder not in kinds:
+            fail(f"{path}:{r.lines['ouder']}", f"ouder {r.ouder} is not a record of the file")
+        if r.ouder == r.kenmerk:
+            fail(f"{path}:{r.lines['ouder']}", f"record {r.kenmerk} is its own ouder")
     header = next((r for r in layout.regels if r.kenmerk == "01"), None)
     if header is None:
         fail(f"{path}:{last}", "the header record 01 is missing")
@@ -344,6 +433,8 @@ def cpp_string(text):
     for c in text:
         if c in '"\\':
             out.append("\\" + c)
+        elif c == "\n":
+            out.append("\\n")
         else:
             out.append(c)
     return '"' + "".join(out) + '"'
@@ -358,9 +449,23 @@ def wrap_comment(text, indent, first_indent=None):
 def veld_source(v):
     cells = [cpp_string(v.naam), str(v.lengte), str(v.start - 1), str(v.eind),
              cpp_string(v.patroon), cpp_string(v.verplicht)]
-    if v.type:
-        cells.append(cpp_string(v.type))
+    # Veld's members in their order; trailing empty ones are left to their defaults.
+    rest = [v.type, v.nummer, v.sleutel, v.codelijst] + [v.texts.get(k, "") for k in
+                                                          ("codelijstnaam", "waarden", "conditie",
+                                                           "toelichting")]
+    while rest and not rest[-1]:
+        rest.pop()
+    cells += [cpp_string(text) for text in rest]
     return "    {" + ", ".join(cells) + "},"
+
+
+def regel_source(r):
+    cells = [cpp_string(r.kenmerk), cpp_string(r.naam),
+             f"{{std::begin(velden{r.kenmerk}), std::end(velden{r.kenmerk})}}"]
+    if r.ouder is not None:
+        least, most = r.voorkomen
+        cells += ["true", cpp_string(r.ouder), str(least), "Onbegrensd" if most is None else str(most)]
+    return "    Regels.push_back({" + ", ".join(cells) + "});"
 
 
 def definition_source(layout, number):
@@ -392,8 +497,7 @@ def definition_source(layout, number):
               "    Codes = {" + ", ".join(cpp_string(c) for c in layout.codes) + "};",
               f"    Regels.reserve({len(layout.regels)});"]
     for r in layout.regels:
-        lines.append(f"    Regels.push_back({{{cpp_string(r.kenmerk)}, {cpp_string(r.naam)}, "
-                     f"{{std::begin(velden{r.kenmerk}), std::end(velden{r.kenmerk})}}}});")
+        lines.append(regel_source(r))
     lines += ["}", "", "}  // namespace korvex::definitions", ""]
     return "\n".join(lines)
 

@@ -4,20 +4,33 @@
 // Source: the catalogue's table (record set A)
 // Records:
 //   01 Voorlooprecord     the catalogue's tables: header, prefix 1, body 1, filler to 360; also
-//                         published in olmeca/vektor:doctypes.nim@a986dc5
+//                         published in olmeca/vektor:doctypes.nim@a986dc5 | type, nummer:
+//                         vektor-doctypes-a986dc5.json | ouder, voorkomen: the generic format: the
+//                         file opens with the header and closes with the trailer, once each; a
+//                         comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Verzekerdenrecord  olmeca/vektor:doctypes.nim@a986dc5 (AP304 8.0, EI code 193); mandatory
 //                         flag: olmeca/vektor:codedtypes/AP30480.nim; that source gives no patterns
 //                         and at most M (M set on the record kind); 2 patterns filled in from the
-//                         same name and width in an official sheet or the catalogue's tables
+//                         same name and width in an official sheet or the catalogue's tables |
+//                         type, nummer: vektor-doctypes-a986dc5.json
 //   04 Prestatierecord    olmeca/vektor:doctypes.nim@a986dc5 (AP304 8.0, EI code 193); mandatory
 //                         flag: olmeca/vektor:codedtypes/AP30480.nim (2 fields absent there); that
 //                         source gives no patterns and at most M (M set on the record kind); 5
 //                         patterns filled in from the same name and width in an official sheet or
-//                         the catalogue's tables
+//                         the catalogue's tables | type, nummer: vektor-doctypes-a986dc5.json
 //   98 Commentaarrecord   the catalogue's tables: comment form 1, filler to 360; also published in
-//                         olmeca/vektor:doctypes.nim@a986dc5
+//                         olmeca/vektor:doctypes.nim@a986dc5 | type, nummer:
+//                         vektor-doctypes-a986dc5.json | ouder, voorkomen: the generic format: the
+//                         file opens with the header and closes with the trailer, once each; a
+//                         comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   99 Sluitrecord        the catalogue's tables: declaration trailer, filler to 360; also
-//                         published in olmeca/vektor:doctypes.nim@a986dc5
+//                         published in olmeca/vektor:doctypes.nim@a986dc5 | type, nummer:
+//                         vektor-doctypes-a986dc5.json | ouder, voorkomen: the generic format: the
+//                         file opens with the header and closes with the trailer, once each; a
+//                         comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -26,124 +39,124 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M"},
-    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M"},
-    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C"},
-    {"Soort Bericht", 1, 9, 10, "", "M"},
-    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O"},
-    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C"},
-    {"Uzovi-nummer", 4, 26, 30, "", "C"},
-    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C"},
-    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C"},
-    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C"},
-    {"Instellingscode", 8, 54, 62, "NNNNNNNN", "C"},
-    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M"},
-    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M"},
-    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M"},
-    {"Factuurnummer Declarant", 12, 80, 92, "", "M"},
-    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M"},
-    {"Btw-identificatienummer", 14, 100, 114, "", "C"},
-    {"Valutacode", 3, 114, 117, "", "M"},
-    {"Reserve", 243, 117, 360, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
+    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M", "N", "0102"},
+    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M", "N", "0103"},
+    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C", "N", "0104"},
+    {"Soort Bericht", 1, 9, 10, "", "M", "AN", "0105"},
+    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O", "N", "0106"},
+    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C", "AN", "0107"},
+    {"Uzovi-nummer", 4, 26, 30, "", "C", "N", "0108"},
+    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C", "N", "0109"},
+    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C", "N", "0110"},
+    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C", "N", "0111"},
+    {"Instellingscode", 8, 54, 62, "NNNNNNNN", "C", "N", "0112"},
+    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M", "N", "0113"},
+    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M", "N", "0114"},
+    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M", "N", "0115"},
+    {"Factuurnummer Declarant", 12, 80, 92, "", "M", "AN", "0116"},
+    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M", "N", "0117"},
+    {"Btw-identificatienummer", 14, 100, 114, "", "C", "AN", "0118"},
+    {"Valutacode", 3, 114, 117, "", "M", "AN", "0119"},
+    {"Reserve", 243, 117, 360, "", "S", "AN", "0180"},
 };
 
 constexpr Veld velden02[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "M"},
-    {"Uzovi-nummer", 4, 23, 27, "", "M"},
-    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", ""},
-    {"Patient(identificatie)nummer", 11, 42, 53, "", ""},
-    {"Datum Geboorte Verzekerde", 8, 53, 61, "EEJJMMDD", "M"},
-    {"Code Geslacht Verzekerde", 1, 61, 62, "", "M"},
-    {"Naamcode/naamgebruik (01)", 1, 62, 63, "", "M"},
-    {"Naam Verzekerde (01)", 25, 63, 88, "", "M"},
-    {"Voorvoegsel Verzekerde (01)", 10, 88, 98, "", ""},
-    {"Naamcode/naamgebruik (02)", 1, 98, 99, "", ""},
-    {"Naam Verzekerde (02)", 25, 99, 124, "", ""},
-    {"Voorvoegsel Verzekerde (02)", 10, 124, 134, "", ""},
-    {"Voorletters Verzekerde", 6, 134, 140, "", "M"},
-    {"Naamcode/naamgebruik (03)", 1, 140, 141, "", ""},
-    {"Postcode (huisadres) Verzekerde", 6, 141, 147, "NNNNAA", ""},
-    {"Postcode Buitenland", 9, 147, 156, "", ""},
-    {"Huisnummer (huisadres) Verzekerde", 5, 156, 161, "", ""},
-    {"Huisnummertoevoeging (huisadres) Verzekerde", 6, 161, 167, "", ""},
-    {"Code Land Verzekerde", 2, 167, 169, "", ""},
-    {"Verzekerdenregistratie Bij Zorgverlener", 1, 169, 170, "", "M"},
-    {"Debiteurnummer", 11, 170, 181, "", ""},
-    {"Indicatie Client Overleden", 1, 181, 182, "", "M"},
-    {"Reserve", 178, 182, 360, "", ""},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0201"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "0202"},
+    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "M", "N", "0203"},
+    {"Uzovi-nummer", 4, 23, 27, "", "M", "N", "0204"},
+    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "", "AN", "0205"},
+    {"Patient(identificatie)nummer", 11, 42, 53, "", "", "AN", "0206"},
+    {"Datum Geboorte Verzekerde", 8, 53, 61, "EEJJMMDD", "M", "N", "0207"},
+    {"Code Geslacht Verzekerde", 1, 61, 62, "", "M", "N", "0208"},
+    {"Naamcode/naamgebruik (01)", 1, 62, 63, "", "M", "N", "0209"},
+    {"Naam Verzekerde (01)", 25, 63, 88, "", "M", "AN", "0210"},
+    {"Voorvoegsel Verzekerde (01)", 10, 88, 98, "", "", "AN", "0211"},
+    {"Naamcode/naamgebruik (02)", 1, 98, 99, "", "", "N", "0212"},
+    {"Naam Verzekerde (02)", 25, 99, 124, "", "", "AN", "0213"},
+    {"Voorvoegsel Verzekerde (02)", 10, 124, 134, "", "", "AN", "0214"},
+    {"Voorletters Verzekerde", 6, 134, 140, "", "M", "AN", "0215"},
+    {"Naamcode/naamgebruik (03)", 1, 140, 141, "", "", "N", "0216"},
+    {"Postcode (huisadres) Verzekerde", 6, 141, 147, "NNNNAA", "", "AN", "0217"},
+    {"Postcode Buitenland", 9, 147, 156, "", "", "AN", "0218"},
+    {"Huisnummer (huisadres) Verzekerde", 5, 156, 161, "", "", "N", "0219"},
+    {"Huisnummertoevoeging (huisadres) Verzekerde", 6, 161, 167, "", "", "AN", "0220"},
+    {"Code Land Verzekerde", 2, 167, 169, "", "", "AN", "0221"},
+    {"Verzekerdenregistratie Bij Zorgverlener", 1, 169, 170, "", "M", "AN", "0222"},
+    {"Debiteurnummer", 11, 170, 181, "", "", "AN", "0223"},
+    {"Indicatie Client Overleden", 1, 181, 182, "", "M", "N", "0224"},
+    {"Reserve", 178, 182, 360, "", "", "AN", "0280"},
 };
 
 constexpr Veld velden04[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "M"},
-    {"Uzovi-nummer", 4, 23, 27, "", "M"},
-    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", ""},
-    {"Machtigingsnummer", 15, 42, 57, "", ""},
-    {"Doorsturen Toegestaan", 1, 57, 58, "", "M"},
-    {"Datum Geboorte Verzekerde", 8, 58, 66, "EEJJMMDD", "M"},
-    {"Indicatie Informatierecord", 1, 66, 67, "", "M"},
-    {"Datum Prestatie", 8, 67, 75, "", "M"},
-    {"Tijdstip Prestatie", 4, 75, 79, "", ""},
-    {"Zorgcontractnummer", 12, 79, 91, "", ""},
-    {"Aanduiding Prestatiecodelijst (01)", 3, 91, 94, "", "M"},
-    {"Prestatiecode (01)", 14, 94, 108, "", "M"},
-    {"Afleveringseenheid", 2, 108, 110, "", ""},
-    {"Gemiddelde Dagdosering", 9, 110, 119, "", ""},
-    {"Aantal Uitgevoerde Prestaties", 9, 119, 128, "", ""},
-    {"Zorgverlenerscode Behandelaar/uitvoerder", 8, 128, 136, "NNNNNNNN", "M"},
-    {"Specialisme Behandelaar/uitvoerder", 4, 136, 140, "NNNN", ""},
-    {"Praktijkcode Behandelaar/uitvoerder", 8, 140, 148, "", ""},
-    {"Zorgverlenerscode Voorschrijver/verwijzer", 8, 148, 156, "NNNNNNNN", ""},
-    {"Specialisme Voorschrijver/verwijzer", 4, 156, 160, "NNNN", ""},
-    {"Instellingscode Voorschrijver/verwijzer", 8, 160, 168, "", ""},
-    {"Receptnummer", 12, 168, 180, "", ""},
-    {"Receptvoorschrift, Volgnummer", 2, 180, 182, "", ""},
-    {"Prestatiekoppelnummer", 20, 182, 202, "", "M"},
-    {"Aanduiding Prestatiecodelijst (02)", 3, 202, 205, "", ""},
-    {"Prestatiecode (02)", 12, 205, 217, "", ""},
-    {"Indicatie Soort Receptuur", 1, 217, 218, "", "M"},
-    {"Wmg-systematiek Prijs Middelen", 1, 218, 219, "", "M"},
-    {"Voorgeschreven Dosering (bekend)", 1, 219, 220, "", ""},
-    {"Toelichting Declaratiepost Middel", 2, 220, 222, "", ""},
-    {"Zorgtrajectnummer", 15, 222, 237, "", ""},
-    {"Indicatie Duur Geneesmiddel", 15, 237, 252, "", ""},
-    {"Bedrag Berekende Gvs-bijdrage", 8, 252, 260, "", ""},
-    {"Indicatie Gvs-bijdrage Opgenomen In Declaratiebedrag", 1, 260, 261, "", "M"},
-    {"Declaratiebedrag Excl Gvs-bijdrage En Excl.btw", 8, 261, 269, "", ""},
-    {"Tarief Prestatie (incl. Btw)", 8, 269, 277, "", ""},
-    {"Berekend Bedrag (incl. Btw)", 8, 277, 285, "", ""},
-    {"Indicatie Debet/credit (01)", 1, 285, 286, "", ""},
-    {"Btw-percentage Declaratiebedrag", 4, 286, 290, "", ""},
-    {"Btw Bedrag Op Detailniveau", 8, 290, 298, "", ""},
-    {"Declaratiebedrag (incl. Btw)", 8, 298, 306, "", ""},
-    {"Indicatie Debet/credit (02)", 1, 306, 307, "", ""},
-    {"Referentienummer Dit Prestatierecord", 20, 307, 327, "", "M"},
-    {"Referentienummer Voorgaande Gerelateerde Prestatierecord", 20, 327, 347, "", ""},
-    {"Reserve", 13, 347, 360, "", ""},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0401"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "0402"},
+    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "M", "N", "0403"},
+    {"Uzovi-nummer", 4, 23, 27, "", "M", "N", "0404"},
+    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "", "AN", "0405"},
+    {"Machtigingsnummer", 15, 42, 57, "", "", "AN", "0406"},
+    {"Doorsturen Toegestaan", 1, 57, 58, "", "M", "N", "0407"},
+    {"Datum Geboorte Verzekerde", 8, 58, 66, "EEJJMMDD", "M", "N", "0408"},
+    {"Indicatie Informatierecord", 1, 66, 67, "", "M", "AN", "0409"},
+    {"Datum Prestatie", 8, 67, 75, "", "M", "N", "0410"},
+    {"Tijdstip Prestatie", 4, 75, 79, "", "", "N", "0411"},
+    {"Zorgcontractnummer", 12, 79, 91, "", "", "AN", "0412"},
+    {"Aanduiding Prestatiecodelijst (01)", 3, 91, 94, "", "M", "N", "0413"},
+    {"Prestatiecode (01)", 14, 94, 108, "", "M", "N", "0414"},
+    {"Afleveringseenheid", 2, 108, 110, "", "", "AN", "0415"},
+    {"Gemiddelde Dagdosering", 9, 110, 119, "", "", "N", "0416"},
+    {"Aantal Uitgevoerde Prestaties", 9, 119, 128, "", "", "N", "0417"},
+    {"Zorgverlenerscode Behandelaar/uitvoerder", 8, 128, 136, "NNNNNNNN", "M", "N", "0418"},
+    {"Specialisme Behandelaar/uitvoerder", 4, 136, 140, "NNNN", "", "N", "0419"},
+    {"Praktijkcode Behandelaar/uitvoerder", 8, 140, 148, "", "", "N", "0420"},
+    {"Zorgverlenerscode Voorschrijver/verwijzer", 8, 148, 156, "NNNNNNNN", "", "N", "0421"},
+    {"Specialisme Voorschrijver/verwijzer", 4, 156, 160, "NNNN", "", "N", "0422"},
+    {"Instellingscode Voorschrijver/verwijzer", 8, 160, 168, "", "", "N", "0423"},
+    {"Receptnummer", 12, 168, 180, "", "", "N", "0424"},
+    {"Receptvoorschrift, Volgnummer", 2, 180, 182, "", "", "N", "0425"},
+    {"Prestatiekoppelnummer", 20, 182, 202, "", "M", "AN", "0426"},
+    {"Aanduiding Prestatiecodelijst (02)", 3, 202, 205, "", "", "N", "0427"},
+    {"Prestatiecode (02)", 12, 205, 217, "", "", "N", "0428"},
+    {"Indicatie Soort Receptuur", 1, 217, 218, "", "M", "N", "0429"},
+    {"Wmg-systematiek Prijs Middelen", 1, 218, 219, "", "M", "N", "0430"},
+    {"Voorgeschreven Dosering (bekend)", 1, 219, 220, "", "", "N", "0431"},
+    {"Toelichting Declaratiepost Middel", 2, 220, 222, "", "", "N", "0432"},
+    {"Zorgtrajectnummer", 15, 222, 237, "", "", "AN", "0433"},
+    {"Indicatie Duur Geneesmiddel", 15, 237, 252, "", "", "AN", "0434"},
+    {"Bedrag Berekende Gvs-bijdrage", 8, 252, 260, "", "", "N", "0435"},
+    {"Indicatie Gvs-bijdrage Opgenomen In Declaratiebedrag", 1, 260, 261, "", "M", "N", "0436"},
+    {"Declaratiebedrag Excl Gvs-bijdrage En Excl.btw", 8, 261, 269, "", "", "N", "0437"},
+    {"Tarief Prestatie (incl. Btw)", 8, 269, 277, "", "", "N", "0438"},
+    {"Berekend Bedrag (incl. Btw)", 8, 277, 285, "", "", "N", "0439"},
+    {"Indicatie Debet/credit (01)", 1, 285, 286, "", "", "AN", "0440"},
+    {"Btw-percentage Declaratiebedrag", 4, 286, 290, "", "", "N", "0441"},
+    {"Btw Bedrag Op Detailniveau", 8, 290, 298, "", "", "N", "0442"},
+    {"Declaratiebedrag (incl. Btw)", 8, 298, 306, "", "", "N", "0443"},
+    {"Indicatie Debet/credit (02)", 1, 306, 307, "", "", "AN", "0444"},
+    {"Referentienummer Dit Prestatierecord", 20, 307, 327, "", "M", "AN", "0445"},
+    {"Referentienummer Voorgaande Gerelateerde Prestatierecord", 20, 327, 347, "", "", "AN", "0446"},
+    {"Reserve", 13, 347, 360, "", "", "AN", "0480"},
 };
 
 constexpr Veld velden98[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M"},
-    {"Vrije Tekst", 140, 18, 158, "", "M"},
-    {"Reserve", 202, 158, 360, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9801"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "9802"},
+    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M", "N", "9803"},
+    {"Vrije Tekst", 140, 18, 158, "", "M", "AN", "9804"},
+    {"Reserve", 202, 158, 360, "", "S", "AN", "9880"},
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Aantal Verzekerdenrecords", 6, 2, 8, "", "M"},
-    {"Aantal Debiteurrecords", 6, 8, 14, "", "C"},
-    {"Aantal Prestatierecords", 6, 14, 20, "", "M"},
-    {"Aantal Commentaarrecords", 6, 20, 26, "", "C"},
-    {"Totaal Aantal Detailrecords", 7, 26, 33, "", "M"},
-    {"Totaal Declaratiebedrag", 11, 33, 44, "", "C"},
-    {"Indicatie Debet/credit", 1, 44, 45, "", "M"},
-    {"Reserve", 315, 45, 360, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
+    {"Aantal Verzekerdenrecords", 6, 2, 8, "", "M", "N", "9902"},
+    {"Aantal Debiteurrecords", 6, 8, 14, "", "C", "N", "9903"},
+    {"Aantal Prestatierecords", 6, 14, 20, "", "M", "N", "9904"},
+    {"Aantal Commentaarrecords", 6, 20, 26, "", "C", "N", "9905"},
+    {"Totaal Aantal Detailrecords", 7, 26, 33, "", "M", "N", "9906"},
+    {"Totaal Declaratiebedrag", 11, 33, 44, "", "C", "N", "9907"},
+    {"Indicatie Debet/credit", 1, 44, 45, "", "M", "AN", "9908"},
+    {"Reserve", 315, 45, 360, "", "S", "AN", "9980"},
 };
 
 }  // namespace
@@ -154,11 +167,11 @@ AP304V0800::AP304V0800() {
     Subversie = "00";
     Codes = {"193"};
     Regels.reserve(5);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Verzekerdenrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"04", "Prestatierecord", {std::begin(velden04), std::end(velden04)}});
-    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}, true, "*", 0, Onbegrensd});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

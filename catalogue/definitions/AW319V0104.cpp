@@ -4,13 +4,28 @@
 // Source: the catalogue's table (record set A)
 // Records:
 //   01 Voorlooprecord     the catalogue's tables: header, prefix 1, body 1, filler to 310; also
-//                         published in henkburgstra/vektis-python:AW319v1.4_BERu7.xlsx#GIS027-028
-//   02 Verzekerdenrecord  henkburgstra/vektis-python:AW319v1.4_BERu7.xlsx#GIS027-028
-//   04 Prestatierecord    henkburgstra/vektis-python:AW319v1.4_BERu7.xlsx#GIS027-028
+//                         published in henkburgstra/vektis-python:AW319v1.4_BERu7.xlsx#GIS027-028 |
+//                         type, nummer, sleutel, codelijst, codelijstnaam, waarden, conditie,
+//                         toelichting: AW319v1.4_BERu7.xlsx#GIS027-028 | ouder, voorkomen:
+//                         AW319v1.4_BERu7.xlsx#GISR504
+//   02 Verzekerdenrecord  henkburgstra/vektis-python:AW319v1.4_BERu7.xlsx#GIS027-028 | type,
+//                         nummer, sleutel, codelijst, codelijstnaam, waarden, conditie,
+//                         toelichting: AW319v1.4_BERu7.xlsx#GIS027-028 | ouder, voorkomen:
+//                         AW319v1.4_BERu7.xlsx#GISR504
+//   04 Prestatierecord    henkburgstra/vektis-python:AW319v1.4_BERu7.xlsx#GIS027-028 | type,
+//                         nummer, sleutel, codelijst, codelijstnaam, waarden, conditie,
+//                         toelichting: AW319v1.4_BERu7.xlsx#GIS027-028 | ouder, voorkomen:
+//                         AW319v1.4_BERu7.xlsx#GISR504
 //   98 Commentaarrecord   the catalogue's tables: comment form 1, filler to 310; also published in
-//                         henkburgstra/vektis-python:AW319v1.4_BERu7.xlsx#GIS027-028
+//                         henkburgstra/vektis-python:AW319v1.4_BERu7.xlsx#GIS027-028 | type,
+//                         nummer, sleutel, codelijst, codelijstnaam, waarden, conditie,
+//                         toelichting: AW319v1.4_BERu7.xlsx#GIS027-028 | ouder, voorkomen:
+//                         AW319v1.4_BERu7.xlsx#GISR504
 //   99 Sluitrecord        the catalogue's tables: declaration trailer, filler to 310; also
-//                         published in henkburgstra/vektis-python:AW319v1.4_BERu7.xlsx#GIS027-028
+//                         published in henkburgstra/vektis-python:AW319v1.4_BERu7.xlsx#GIS027-028 |
+//                         type, nummer, sleutel, codelijst, codelijstnaam, waarden, conditie,
+//                         toelichting: AW319v1.4_BERu7.xlsx#GIS027-028 | ouder, voorkomen:
+//                         AW319v1.4_BERu7.xlsx#GISR504
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -19,111 +34,111 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M"},
-    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M"},
-    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C"},
-    {"Soort Bericht", 1, 9, 10, "", "M"},
-    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O"},
-    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C"},
-    {"Uzovi-nummer", 4, 26, 30, "", "C"},
-    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C"},
-    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C"},
-    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C"},
-    {"Instellingscode", 8, 54, 62, "NNNNNNNN", "C"},
-    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M"},
-    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M"},
-    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M"},
-    {"Factuurnummer Declarant", 12, 80, 92, "", "M"},
-    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M"},
-    {"Btw-identificatienummer", 14, 100, 114, "", "C"},
-    {"Valutacode", 3, 114, 117, "", "M"},
-    {"Reserve", 193, 117, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101", "T", "", "", "01", "Waarde '01' vullen.", "Identificatie van het soort record in een externe-integratiebericht."},
+    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M", "N", "0102", "", "COD002-VEKT", "IDENTIFICATIE EI/EDI BERICHT", "187|428|430", "Bij Wlz waarde '187', bij  Wijkverpleging en Eerstelijnsverblijf waarde '428' en bij Zorg zintuiglijk gehandicapten waarde '430' vullen.", "Code ter identificatie van een (soort) (externe-integratie)bericht."},
+    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M", "N", "0103", "", "", "", "01", "Waarde '01' vullen.", "Volgnummer van de formele uitgifte van een versie van een (externe-integratie)berichtstandaard.\nWijzigingen die gevolgen hebben voor de structuur (recordlay-out) van een EI-bericht leiden tot een verandering van de versie van een EI-standaard."},
+    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C", "N", "0104", "", "", "", "04", "Conditie: verplicht vullen als de subversie een waarde 1 of hoger heeft, anders waarde '00' vullen (betekenis: er is geen subversie bij deze versie). Waarde '04' vullen.", "Volgnummer binnen het versienummer van een (externe-integratie) berichtstandaard. Volgnummer van de formele uitgifte van een subversie van een (Externe Integratie) berichtstandaard.\nWijzigingen die gevolgen hebben voor de inhoud van een EI-bericht, maar de structuur van het EI-bericht ongemoeid laten, leiden tot een verandering van de subversie van een EI-standaard."},
+    {"Soort Bericht", 1, 9, 10, "", "M", "AN", "0105", "", "COD856-VEKT", "BERICHTSOORT", "P|T", "", "Aanduiding van het doel van het bestand.\nMet deze aanduiding kan aangegeven worden of het bestand daadwerkelijk verwerkt moet worden of dat het alleen voor testdoeleinden gebruikt mag worden."},
+    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O", "N", "0106", "", "COD805-VEKT", "CODE INFORMATIESYSTEEM SOFTWARELEVERANCIER", "", "", "Identificatie van het informatiesysteem van een softwareleverancier\nHiermee kan men aangeven met welk systeem het bericht aangemaakt is."},
+    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C", "AN", "0107", "", "", "", "\\s{10}|^[^\\s].{9}", "Conditie: als rubriek 0106 CODE INFORMATIESYSTEEM SOFTWARELEVERANCIER gevuld is, dan de versie verplicht vullen. Anders niet vullen.", "Aanduiding van een versie van een informatiesysteem.\nHiermee kan men aangeven met welke versie van het informatiesysteem in de vorige rubriek het bericht aangemaakt is."},
+    {"Uzovi-nummer", 4, 26, 30, "", "C", "N", "0108", "", "", "", "", "Conditie: verplicht vullen als de declaratie naar een zorgkantoor of zorgverzekeraar gaat. Zie ook invulinstructie.", "Identificatie van een (zorg)verzekeraar die betrokken is bij de uitvoering van de Basisverzekering en/of de Algemene Wet Bijzondere Ziektekosten.\nUZOVI = Unieke ZOrgVerzekeraars Identificatie. In het UZOVI-register worden de nummers beheerd; hierin is ook aangegeven welke nummers relevant zijn voor declaraties. Naam gegeven voorheen: \"Code zorgverzekeraar\"."},
+    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C", "N", "0109", "", "", "", "(0{8})|98((00000[1-9])|(0000[1-9][0-9])|(000[1-9][0-9]{2})|(00[1-9][0-9]{3})|(0[1-9][0-9]{4})|([1-9][0-9]{5}))", "Conditie: verplicht invullen als de declaratie van een zorgaanbieder naar een servicebureau of van een servicebureau naar een zorgkantoor of zorgverzekeraar gaat.", "Identificerende code van een servicebureau. Een servicebureau is een dienstverlenende organisatie (eenheid), die een (elektronische) schakel vormt tussen zorgverleners (vrijgevestigde beroepsbeoefenaren en zorginstellingen) en zorgverzekeraars.\nEen servicebureau splitst een nota op, routeert door met of zonder bewerking/verrijking van gegevens in het declaratiebestand. Er is dus sprake van factoring of clearing. Is dus geen tussenschakel die uitsluitend een 'postbusfunctie' heeft, zoals VECOZO."},
+    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C", "N", "0110", "", "", "", "0{8}|((0[1-9])|([1-9][0-9]))((00000[1-9])|(0000[1-9][0-9])|(000[1-9][0-9]{2})|(00[1-9][0-9]{3})|(0[1-9][0-9]{4})|([1-9][0-9]{5}))", "Conditie: verplicht invullen als de praktijkcode gevuld is (dus als er geen sprake is van een instelling). Als er sprake is van een instelling, dan wordt in plaats van dit gegeven 0112 INSTELLINGSCODE ingevuld.", "Identificerende code van de zorgverlener (natuurlijk persoon)."},
+    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C", "N", "0111", "", "", "", "0{8}|((0[1-9])|([1-9][0-9]))((00000[1-9])|(0000[1-9][0-9])|(000[1-9][0-9]{2})|(00[1-9][0-9]{3})|(0[1-9][0-9]{4})|([1-9][0-9]{5}))", "Conditie: verplicht invullen als de zorg vanuit een praktijk verleend is (en niet vanuit een instelling).", "Identificerende code van een praktijk, waartoe een individuele zorgverlener behoort."},
+    {"Instellingscode", 8, 54, 62, "NNNNNNNN", "C", "N", "0112", "", "", "", "((0[1-9])|([1-9][0-9]))((00000[1-9])|(0000[1-9][0-9])|(000[1-9][0-9]{2})|(00[1-9][0-9]{3})|(0[1-9][0-9]{4})|([1-9][0-9]{5}))", "Conditie: Indien een beheerstichting declareert, dan de beheerstichtingcode (beter bekend als CAK bevoorschottingscode) vullen. Indien een instelling declareert, dan de AGB-code van de instelling of een individuele zorgverlener (namens instelling) vullen", "Identificerende code van een instelling."},
+    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M", "N", "0113", "", "COD833-VEKT", "IDENTIFICATIECODE BETALING AAN", "01|02|03|04", "", "Verwijzing naar degene, die de betaling dient te ontvangen."},
+    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M", "N", "0114", "", "", "", "", "Altijd volledig de werkelijke datum vullen, die niet in de toekomst ligt. Begindatum declaratieperiode ligt vóór de systeemdatum bij ontvangst declaratiebestand bij ontvanger (VECOZO of zorgverzekeraar).", "Datumveld.\nEerste dag van een administratieve periode waarop de gegevensuitwisseling betrekking heeft. Dit betreft niet per definitie de begindatum van de eerste behandeling."},
+    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M", "N", "0115", "", "", "", "", "Altijd volledig met een bestaande en de werkelijke datum vullen. Het is niet de bedoeling de einddatum van de prestatie hiervoor te gebruiken.", "Laatste dag van een administratieve periode waarop de gegevensuitwisseling betrekking heeft. Dit betreft niet per definitie de einddatum van de laatste behandeling.\nDe ontvanger van het bericht kan met de informatie uit deze en de vorige rubriek opmaken of de periode aansluit op die van het voorgaande bericht of signaleren of er in de loop van de tijd gaten in de deze periodes voorkomen."},
+    {"Factuurnummer Declarant", 12, 80, 92, "", "M", "AN", "0116", "", "", "", "\\s{12}|^[^\\s].{11}", "", "Unieke aanduiding van een factuur, toegekend door de opsteller van een factuur."},
+    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M", "N", "0117", "", "", "", "", "Altijd volledig invullen met een bestaande datum, die niet in de toekomst ligt.", "Datum van ondertekening van een declaratie door de declarant."},
+    {"Btw-identificatienummer", 14, 100, 114, "", "C", "AN", "0118", "", "", "", "\\s{14}|NL[0-9]{9}B[0-9]{2}", "Conditie: verplicht vullen als de zorgverlener BTW-plichtig is, ongeacht of er in het bestand wel of niet sprake is van gedeclareerde zorg, waarop BTW van toepassing is. Anders niet vullen.", "Identificatienummer voor een zorgverlener in het kader van de omzetbelasting."},
+    {"Valutacode", 3, 114, 117, "", "M", "AN", "0119", "", "COD363-ISO", "VALUTACODE, ISO 4217: 1995 (ALFANUMERIEK)", "EUR", "'EUR' vullen.", "Valuta waarin alle bedragen zijn uitgedrukt."},
+    {"Reserve", 193, 117, 310, "", "S", "AN", "0180", "", "", "", "\\s{193}", "Verplicht vullen met spaties.", "Loze posities in een bericht ten behoeve van het op gelijke lengte brengen van records dan wel ruimte gereserveerd voor toekomstig gebruik."},
 };
 
 constexpr Veld velden02[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "M"},
-    {"Uzovi-nummer", 4, 23, 27, "", "M"},
-    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "C"},
-    {"Patient(identificatie)nummer", 11, 42, 53, "", "O"},
-    {"Datum Geboorte Verzekerde", 8, 53, 61, "EEJJMMDD", "M"},
-    {"Code Geslacht Verzekerde", 1, 61, 62, "", "M"},
-    {"Naamcode/naamgebruik (01)", 1, 62, 63, "", "M"},
-    {"Naam Verzekerde (01)", 25, 63, 88, "", "M"},
-    {"Voorvoegsel Verzekerde (01)", 10, 88, 98, "", "C"},
-    {"Naamcode/naamgebruik (02)", 1, 98, 99, "", "C"},
-    {"Naam Verzekerde (02)", 25, 99, 124, "", "C"},
-    {"Voorvoegsel Verzekerde (02)", 10, 124, 134, "", "C"},
-    {"Voorletters Verzekerde", 6, 134, 140, "", "M"},
-    {"Naamcode/naamgebruik (03)", 1, 140, 141, "", "C"},
-    {"Postcode (huisadres) Verzekerde", 6, 141, 147, "NNNNAA", "C"},
-    {"Postcode Buitenland", 9, 147, 156, "", "C"},
-    {"Huisnummer (huisadres) Verzekerde", 5, 156, 161, "", "C"},
-    {"Huisnummertoevoeging (huisadres) Verzekerde", 6, 161, 167, "", "C"},
-    {"Code Land Verzekerde", 2, 167, 169, "", "C"},
-    {"Debiteurnummer", 11, 169, 180, "", "C"},
-    {"Indicatie Client Overleden", 1, 180, 181, "", "M"},
-    {"Code Indicatieorgaan", 4, 181, 185, "", "C"},
-    {"Cliëntnummer Indicatieorgaan", 20, 185, 205, "", "C"},
-    {"Reserve", 105, 205, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0201", "T", "", "", "02", "Waarde '02' vullen.", "Identificatie van het soort record in een externe-integratiebericht."},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "0202", "T", "", "", "", "", "Unieke codering van een detailrecord.\nDe identificatie wordt ingevuld door de zender van het 'heenbericht'. In een retourrecord wordt geen nieuw nummer gebruikt, doch hetzelfde nummer als in het 'heenrecord' ingevuld."},
+    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "M", "N", "0203", "L", "", "", "", "Voorlopige bedrijfsregel: het BSN verplicht vullen als een persoon een BSN heeft en het gebruik is geregeld. Als de zorgaanbieder constateert dat de verzekerde geen BSN (of RNI) of sofinummer heeft, dan vullen met een dummywaarde van negens (9x9).", "Een door de overheid toegekend identificerend nummer in het kader van het vereenvoudigen van het contact tussen overheid en burgers en het verminderen van de administratieve lasten.\nVoor meer informatie over het BSN kunt u terecht bij het Informatiepunt BSN in de zorg (www.infobsnzorg.nl)."},
+    {"Uzovi-nummer", 4, 23, 27, "", "M", "N", "0204", "L", "", "", "", "Vullen volgens invulinstructie.", "Identificatie van een (zorg)verzekeraar die betrokken is bij de uitvoering van de Basisverzekering en/of de Algemene Wet Bijzondere Ziektekosten.\nUZOVI = Unieke ZOrgVerzekeraars Identificatie. In het UZOVI-register worden de nummers beheerd; hierin is ook aangegeven welke nummers relevant zijn voor declaraties. Naam gegeven voorheen: \"Code zorgverzekeraar\"."},
+    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "C", "AN", "0205", "L", "", "", "\\s{15}|^[^\\s].{14}", "Indien bekend vullen met het verzekerdennummer (inschrijvingsnummer, relatienummer) van de zorgverzekeraar van verzekerde.", "Nummer waaronder een verzekerde bij de zorgverzekeraar is ingeschreven.\nIdentificatienummer per verzekerde (per verzekeraar toegekend). Dit nummer behoort uniek te zijn bij de zorgverzekeraar."},
+    {"Patient(identificatie)nummer", 11, 42, 53, "", "O", "AN", "0206", "", "", "", "\\s{11}|^[^\\s].{10}", "", "Unieke identificerende aanduiding van een persoon per orgaan van gezondheidszorg, alwaar een behandeling plaatsvindt.\nNummer wordt bepaald door de zorgverlener. Indien van toepassing wordt het nummer identiek teruggemeld aan de zorgverlener."},
+    {"Datum Geboorte Verzekerde", 8, 53, 61, "EEJJMMDD", "M", "N", "0207", "", "", "", "", "Altijd volledig de werkelijke datum vullen, die niet in de toekomst ligt. Datum geboorte verzekerde ligt vóór de systeemdatum bij ontvangst declaratiebestand bij ontvanger (VECOZO of zorgverzekeraar).", "Datum waarop de verzekerde geboren is.\nAltijd volledig invullen met de werkelijke datum."},
+    {"Code Geslacht Verzekerde", 1, 61, 62, "", "M", "N", "0208", "", "COD046-NEN", "GESLACHT, GECODEERD VOLGENS NEN-ISO 5218.", "1|2", "Hier alleen code '1' (= mannelijk) of code '2' (= vrouwelijk) vullen.", "Unieke aanduiding van de sexe van een verzekerde, het niet bekend zijn daarvan, het ontbreken of niet gespecificeerd zijn.\nVolgens NEN-ISO 5218, december 1991."},
+    {"Naamcode/naamgebruik (01)", 1, 62, 63, "", "M", "N", "0209", "", "COD700-NEN1", "NAAMCODE, CODERING VOLGENS NEN 1888, JULI 2002.", "1", "Waarde '1' vullen.", "Aanduiding naamgebruik (gecodeerd).\nDeze code geeft de betekenis van de bijbehorende naam weer (eigen naam, naam echtgenoot e.d.)."},
+    {"Naam Verzekerde (01)", 25, 63, 88, "", "M", "AN", "0210", "", "", "", "^(?!\\x20|0{25}).{0,25}$", "Hier de geboortenaam van de verzekerde vullen.", "De achternaam van verzekerde, indien nodig verkort weergegeven (significant deel)."},
+    {"Voorvoegsel Verzekerde (01)", 10, 88, 98, "", "C", "AN", "0211", "", "", "", "^(?!\\x20|0{10}).{0,10}$|\\s{10}", "Conditie: als de naam een voorvoegsel bevat dan vullen verplicht, anders vullen met spaties.", "Verzameling van één of meer voorzetsels/lidwoorden, die aan het significante deel van de achternaam van de verzekerde vooraf gaat en daar een onderdeel van is."},
+    {"Naamcode/naamgebruik (02)", 1, 98, 99, "", "C", "N", "0212", "", "COD701-NEN1", "NAAMCODE, CODERING VOLGENS NEN 1888, JULI 2002.", "0|2", "Waarde '2' of '0' (indien verzekerde geen partner heeft, dus niet van toepassing) vullen.", "Aanduiding naamgebruik (gecodeerd).\nDeze code geeft de betekenis van de bijbehorende naam weer (eigen naam, naam echtgenoot e.d.)."},
+    {"Naam Verzekerde (02)", 25, 99, 124, "", "C", "AN", "0213", "", "", "", "^(?!\\x20|0{25}).{0,25}$|\\s{25}", "Conditie: vullen indien NAAMCODE/NAAMGEBRUIK (02) in de vorige rubriek de waarde '2' bevat. Anders vullen met spaties.", "De achternaam van verzekerde, indien nodig verkort weergegeven (significant deel)."},
+    {"Voorvoegsel Verzekerde (02)", 10, 124, 134, "", "C", "AN", "0214", "", "", "", "^(?!\\x20|0{10}).{0,10}$|\\s{10}", "Conditie: als de naam een voorvoegsel bevat dan vullen verplicht, anders vullen met spaties.", "Verzameling van één of meer voorzetsels/lidwoorden, die aan het significante deel van de achternaam van de verzekerde vooraf gaat en daar een onderdeel van is."},
+    {"Voorletters Verzekerde", 6, 134, 140, "", "M", "AN", "0215", "", "", "", "^[a-zA-ZÀ-ÿ][a-zA-ZÀ-ÿ\\s]{5}", "Voorletters van de verzekerde invullen die behoren bij de geboortenaam of eventueel bij de tenaamstelling.", "De voorletters van verzekerde. De verzameling van letters die wordt gevormd door de eerste letter van alle in volgorde voorkomende voornamen."},
+    {"Naamcode/naamgebruik (03)", 1, 140, 141, "", "C", "N", "0216", "", "COD829-NEN1", "NAAMCODE, CODERING VOLGENS NEN 1888, JULI 2002.", "[01234]", "Conditie: alleen vullen indien de tenaamstelling relevant is voor correspondentiedoeleinden (bijvoorbeeld voor rechtstreekse communicatie tussen servicebureau en verzekerde). Toegestane waarden: '1', '2', '3' en '4'. Als niet relevant, dan vullen met '0'", "Aanduiding naamgebruik (gecodeerd).\nDeze code geeft de betekenis van de bijbehorende naam weer (eigen naam, naam echtgenoot e.d.)."},
+    {"Postcode (huisadres) Verzekerde", 6, 141, 147, "NNNNAA", "C", "AN", "0217", "", "", "", "(([1-9][0-9]{3})([a-zA-Z]{2}))|(\\s{6})", "Conditie: verplicht vullen, indien verzekerde woonachtig is in Nederland. Als verzekerde woont in het buitenland, dan de volgende rubriek vullen. Verplicht vullen met het GBA-adres, indien niet bekend (voorhanden) het verblijfadres vullen.", "De postcode van het huisadres van een verzekerde.\nDe officiële codering van TPG Post voor een Nederlands postadres, bestaande uit een numeriek deel en een alfabetisch deel."},
+    {"Postcode Buitenland", 9, 147, 156, "", "C", "AN", "0218", "", "", "", "\\s{9}|^[^\\s].{8}", "Conditie: verplicht vullen indien verzekerde in het buitenland woonachtig is. Als verzekerde woont in Nederland, dan de vorige rubriek vullen. Links aansluiten en rechts opvullen met spaties.", "Weergave van buitenlandse postcodes."},
+    {"Huisnummer (huisadres) Verzekerde", 5, 156, 161, "", "C", "N", "0219", "", "", "", "", "Conditie:Verplicht vullen tenzij de verzekerde geen officieel huisnummer heeft. In dat geval vullen met nullen (00000).", "De numerieke aanduiding bij het adres van een verzekerde, zoals de gemeente die heeft toegekend.\nZie Besluit Standaard Adressering van het ministerie van Binnenlandse Zaken van 22-02-1988 of NEN 5825 van december 1991."},
+    {"Huisnummertoevoeging (huisadres) Verzekerde", 6, 161, 167, "", "C", "AN", "0220", "", "", "", "\\s{6}|^[^\\s].{5}", "Conditie: verplicht invullen als er sprake is van een huisnummertoevoeging. Verplicht vullen met het GBA-adres, indien niet bekend (voorhanden) het verblijfadres vullen.", "De alfanumerieke aanduiding achter het huisnummer van de verzekerde, zoals de gemeente die heeft toegekend."},
+    {"Code Land Verzekerde", 2, 167, 169, "", "C", "AN", "0221", "", "COD032-NEN", "ALPHA-2 LANDCODE (ISO 3166)", "\\s{2}|0{2}|[A-Za-z]{2}", "Conditie: code land wel verplicht invullen als postcode Nederland niet gevuld is. Postcode buitenland kan daarbij leeg zijn.", "Identificatie van een land of gebiedsdeel waar een verzekerde woonachtig is."},
+    {"Debiteurnummer", 11, 169, 180, "", "C", "AN", "0222", "L", "", "", "\\s{11}|^[^\\s].{10}", "Conditie: invullen verplicht als minimaal één declaratiepost van de cliënt naar een debiteur gaat en dus het debiteurrecord gevuld wordt.", "Unieke aanduiding van een debiteur."},
+    {"Indicatie Client Overleden", 1, 180, 181, "", "M", "N", "0223", "", "COD841-VEKT", "INDICATIE WEL/NIET OVERLEDEN", "1|2", "Defaultwaarde '2' (cliënt niet overleden). Waarde '1' indien cliënt overleden.", "Aanduiding of cliënt overleden is."},
+    {"Code Indicatieorgaan", 4, 181, 185, "", "C", "N", "0224", "L", "COD459-CIZ", "CODE INDICATIEORGAAN", "", "Conditie: Indien Wlz-aanspraak, indicatiebesluit aanwezig is en code indicatieorgaan is bekend, dan verplicht vullen (deel logische sleutel). Anders waarde \"0000\" vullen.", "Identificatie van het indicatieorgaan dat de indicatiestelling heeft verricht."},
+    {"Cliëntnummer Indicatieorgaan", 20, 185, 205, "", "C", "AN", "0225", "L", "", "", "\\s{20}|^[^\\s].{19}", "Conditie: Indien Wlz-aanspraak en indicatiebesluit aanwezig is, dan verplicht vullen. Anders '20 spaties' vullen.", "Identificerend nummer van een cliënt bij een indicatieorgaan.\nHet betreft de persoon (vrager) die een beroep doet op de Wlz-zorg."},
+    {"Reserve", 105, 205, 310, "", "S", "AN", "0280", "", "", "", "\\s{105}", "Verplicht vullen met spaties.", "Loze posities in een bericht ten behoeve van het op gelijke lengte brengen van records dan wel ruimte gereserveerd voor toekomstig gebruik."},
 };
 
 constexpr Veld velden04[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "M"},
-    {"Uzovi-nummer", 4, 23, 27, "", "M"},
-    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "C"},
-    {"Machtigingsnummer", 15, 42, 57, "", "C"},
-    {"Doorsturen Toegestaan", 1, 57, 58, "", "M"},
-    {"Code Indicatieorgaan", 4, 58, 62, "", "C"},
-    {"Cliëntnummer Indicatieorgaan", 20, 62, 82, "", "C"},
-    {"Indicatie-aanvraagnummer Indicatieorgaan", 9, 82, 91, "", "C"},
-    {"Indicatiebesluitnummer Indicatieorgaan", 9, 91, 100, "", "C"},
-    {"Functiecode", 2, 100, 102, "", "C"},
-    {"Zorgzwaartepakketcode", 3, 102, 105, "", "C"},
-    {"Begindatum Prestatie", 8, 105, 113, "EEJJMMDD", "M"},
-    {"Einddatum Prestatie", 8, 113, 121, "EEJJMMDD", "M"},
-    {"Aanduiding Prestatiecodelijst", 3, 121, 124, "", "M"},
-    {"Prestatiecode", 5, 124, 129, "", "M"},
-    {"Aantal Uitgevoerde Prestaties", 4, 129, 133, "", "M"},
-    {"Tijdseenheid Zorgperiode", 2, 133, 135, "", "C"},
-    {"Zorgverlenerscode Behandelaar/uitvoerder", 8, 135, 143, "NNNNNNNN", "M"},
-    {"Specialisme Behandelaar/uitvoerder", 4, 143, 147, "NNNN", "C"},
-    {"Zorgverlenerscode Voorschrijver/verwijzer", 8, 147, 155, "NNNNNNNN", "C"},
-    {"Specialisme Voorschrijver/verwijzer", 4, 155, 159, "NNNN", "C"},
-    {"Verrekenpercentage", 5, 159, 164, "NNNNN", "C"},
-    {"Tarief Prestatie (incl. Btw)", 8, 164, 172, "", "M"},
-    {"Berekend Bedrag (incl. Btw)", 8, 172, 180, "", "M"},
-    {"Indicatie Debet/credit (01)", 1, 180, 181, "", "M"},
-    {"Btw-percentage Declaratiebedrag", 4, 181, 185, "", "C"},
-    {"Declaratiebedrag (incl. Btw)", 8, 185, 193, "", "M"},
-    {"Indicatie Debet/credit (02)", 1, 193, 194, "", "M"},
-    {"Referentienummer Dit Prestatierecord", 20, 194, 214, "", "M"},
-    {"Referentienummer Voorgaande Gerelateerde Prestatierecord", 20, 214, 234, "", "C"},
-    {"Reserve", 76, 234, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0401", "T", "", "", "04", "Waarde '04' vullen.", "Identificatie van het soort record in een externe-integratiebericht."},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "0402", "T", "", "", "", "", "Unieke codering van een detailrecord.\nDe identificatie wordt ingevuld door de zender van het 'heenbericht'. In een retourrecord wordt geen nieuw nummer gebruikt, doch hetzelfde nummer als in het 'heenrecord' ingevuld."},
+    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "M", "N", "0403", "L", "", "", "", "Waarde dient gelijk te zijn aan die in het BURGERSERVICENUMMER (BSN) VERZEKERDE in het bovenliggende verzekerdenrecord.", "Een door de overheid toegekend identificerend nummer in het kader van het vereenvoudigen van het contact tussen overheid en burgers en het verminderen van de administratieve lasten.\nVoor meer informatie over het BSN kunt u terecht bij het Informatiepunt BSN in de zorg (www.infobsnzorg.nl)."},
+    {"Uzovi-nummer", 4, 23, 27, "", "M", "N", "0404", "L", "", "", "", "Waarde dient gelijk te zijn aan die in het UZOVI-NUMMER in het bovenliggende verzekerdenrecord.", "Identificatie van een (zorg)verzekeraar die betrokken is bij de uitvoering van de Basisverzekering en/of de Algemene Wet Bijzondere Ziektekosten.\nUZOVI = Unieke ZOrgVerzekeraars Identificatie. In het UZOVI-register worden de nummers beheerd; hierin is ook aangegeven welke nummers relevant zijn voor declaraties. Naam gegeven voorheen: \"Code zorgverzekeraar\"."},
+    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "C", "AN", "0405", "L", "", "", "\\s{15}|^[^\\s].{14}", "Waarde dient gelijk te zijn aan die in het VERZEKERDENNUMMER in het bovenliggende verzekerdenrecord.", "Nummer waaronder een verzekerde bij de zorgverzekeraar is ingeschreven.\nIdentificatienummer per verzekerde (per verzekeraar toegekend). Dit nummer behoort uniek te zijn bij de zorgverzekeraar."},
+    {"Machtigingsnummer", 15, 42, 57, "", "C", "AN", "0406", "", "", "", "\\s{15}", "Het MACHTIGINGSNUMMER is niet van toepassing, hier spaties vullen.", "Identificatie van een afgegeven machtiging/toestemming.\nDoel: het bij de controle van declaraties vaststellen, dat de zorgverzekeraar de toestemmingsverlening heeft verstrekt."},
+    {"Doorsturen Toegestaan", 1, 57, 58, "", "M", "N", "0407", "", "COD150-VEKT", "DOORSTUREN TOEGESTAAN", "1", "Verplicht vullen met waarde is \"1\".", "Code die aangeeft of het doorsturen van de desbetreffende prestatie met daaraan verbonden declaratie naar de zorgverzekeraar is toegestaan.\nDit gegeven heeft privacybeschermende functie.  Het doorsturen geschiedt door een servicebureau."},
+    {"Code Indicatieorgaan", 4, 58, 62, "", "C", "N", "0408", "L", "COD459-CIZ", "CODE INDICATIEORGAAN", "", "Waarde dient gelijk te zijn aan die in CODE INDICATIEORGAAN in het bovenliggende verzekerdenrecord.", "Identificatie van het indicatieorgaan dat de indicatiestelling heeft verricht."},
+    {"Cliëntnummer Indicatieorgaan", 20, 62, 82, "", "C", "AN", "0409", "L", "", "", "\\s{20}|^[^\\s].{19}", "Waarde dient gelijk te zijn aan die in het CLIENTNUMMER INDICATIEORGAAN in het bovenliggende verzekerdenrecord.", "Identificerend nummer van een cliënt bij een indicatieorgaan.\nHet betreft de persoon (vrager) die een beroep doet op de Wlz-zorg."},
+    {"Indicatie-aanvraagnummer Indicatieorgaan", 9, 82, 91, "", "C", "N", "0410", "L", "", "", "", "Conditie: Indien Wlz-aanspraak en indicatiebesluit aanwezig is, dan verplicht vullen. Anders \"9 nullen'' vullen.", "Identificerend nummer van een indicatie-aanvraag van een cliënt bij een indicatieorgaan."},
+    {"Indicatiebesluitnummer Indicatieorgaan", 9, 91, 100, "", "C", "N", "0411", "L", "", "", "", "Conditie: Indien Wlz-aanspraak en indicatiebesluit aanwezig is, dan verplicht vullen. Anders \"9 nullen'' vullen.", "Identificerend nummer van een indicatiebesluit bij een indicatie-aanvraag van een cliënt bij een indicatieorgaan."},
+    {"Functiecode", 2, 100, 102, "", "C", "N", "0412", "L", "COD732-VEKT", "FUNCTIECODE", "", "Conditie: Indien Wlz-aanspraak en indicatiebesluit aanwezig is, dan 0412 FUNCTIECODE en/of 0413 ZORGZWAARTEPAKKETCODE vullen. Anders \"00\" vullen.", "Gecodeerde aanduiding van een (reeks van) activiteit(en) in functionele termen die losgekoppeld is van een bepaalde leverancier, waarbij wordt beschreven wat de inhoud en aard van die activiteit is in termen van hulpverlening (wonen, zorg en welzijn)."},
+    {"Zorgzwaartepakketcode", 3, 102, 105, "", "C", "N", "0413", "L", "COD163-CIZ", "CODERING VAN HET ZORGZWAARTEPAKKET", "", "Conditie: Indien Wlz-aanspraak en indicatiebesluit aanwezig is, dan 0412 FUNCTIECODE en/of 0413 ZORGZWAARTEPAKKETCODE vullen. Anders \"000\" vullen.", "Gecodeerde aanduiding van een zorgzwaartepakket."},
+    {"Begindatum Prestatie", 8, 105, 113, "EEJJMMDD", "M", "N", "0414", "L", "", "", "", "Het gegeven BEGINDATUM PRESTATIE vullen met een datum, die na 31-12-2012 en niet in de toekomst ligt.", "Datum waarop de prestatie feitelijk is of wordt uitgevoerd. Als de uitgevoerde prestatie betrekking heeft op meerdere dagen dan is het de begindatum."},
+    {"Einddatum Prestatie", 8, 113, 121, "EEJJMMDD", "M", "N", "0415", "", "", "", "", "Het betreft laatste dag, waarop verzekerde prestatie ontvangt (binnen deze declaratie). Als prestatie op één dag plaatsvindt, dezelfde datum vullen als BEGINDATUM PRESTATIE. EINDDATUM PRESTATIE vullen met datum, die na 31-12-2012 en niet in toekomst ligt", "Datum waarop de prestatie is beëindigd, als de prestatie betrekking heeft op meerdere dagen."},
+    {"Aanduiding Prestatiecodelijst", 3, 121, 124, "", "M", "N", "0416", "L", "COD367-VEKT", "TOEGEPASTE PRESTATIECODELIJST", "055|065|066|068|990", "Bij Wlz waarde '055', bij  Wijkverpleging waarde '065', bij Zorg zintuiglijk gehandicapten waarde '066' en bij Eerstelijnsverblijf '068'vullen.", "Code die aangeeft welke prestatiecodelijst gebruikt is, met aanduiding van de oorsprong van de codes en/of de beheerder ervan."},
+    {"Prestatiecode", 5, 124, 129, "", "M", "AN", "0417", "L", "", "", "^[^\\s].{4}", "", "Code die de prestatie (zorg/ product/ middel) identificeert.\nIn de AANDUIDING PRESTATIECODELIJST wordt aangegeven welke codelijst in dit gegevenselement toegepast wordt."},
+    {"Aantal Uitgevoerde Prestaties", 4, 129, 133, "", "M", "N", "0418", "", "", "", "", "Het betreft de hoeveelheid verrichte prestaties zorg in de periode van begindatum prestatie (rubriek 0414) tot en met einddatum prestatie (rubriek 0415).", "Hoeveelheid verrichte prestaties in de prestatieperiode."},
+    {"Tijdseenheid Zorgperiode", 2, 133, 135, "", "C", "N", "0419", "", "COD218-VEKT", "TIJDSEENHEID BEHANDELING", "00|01|04|07|11|14|16|31|41|81", "CS: 01 (=minuut), 04 (=uur), 07 (=5 minuten), 11 (=overdag - alleen bij WV), 14 (=etmaal (24 uur)), 16 (=dagdeel (4 uur)), 31 (=maand - alleen bij WV), 41 (=jaar - alleen bij WV), 81 (=Benodigde tijdsduur of tijdsonafhankelijk). Indien n.v.t. 00 vullen.", "De tijdsduur waarin de zorg/behandeling wordt uitgedrukt.\nDeze tijdsduur betreft de gehele zorgperiode, of een deel van de zorgperiode. De laatste mogelijkheid kan gebruikt worden als bijvoorbeeld de facturering gekoppeld is aan een tijdsduur (uur/dag/enz.)."},
+    {"Zorgverlenerscode Behandelaar/uitvoerder", 8, 135, 143, "NNNNNNNN", "M", "N", "0420", "", "", "", "((0[1-9])|([1-9][0-9]))((00000[1-9])|(0000[1-9][0-9])|(000[1-9][0-9]{2})|(00[1-9][0-9]{3})|(0[1-9][0-9]{4})|([1-9][0-9]{5}))", "Invullen verplicht.", "De identificatiecode van de zorgverlener (natuurlijk persoon of instelling)."},
+    {"Specialisme Behandelaar/uitvoerder", 4, 143, 147, "NNNN", "C", "N", "0421", "", "COD016-VEKT", "CODERING ZORGVERLENERSSPECIFICATIE", "0000", "Conditie: dit gegeven verplicht niet vullen. Nullen vullen.", "Nadere verbijzondering van de zorgverlener per soort/beroepsgroep. Nadere identificatie van de categorie waartoe een behandelende of uitvoerende zorgverlener behoort.\nBestaat uit ZORGVERLENERSSOORT (COD008) en ZORGVERLENER SPECIFICATIENUMMER (COD007)."},
+    {"Zorgverlenerscode Voorschrijver/verwijzer", 8, 147, 155, "NNNNNNNN", "C", "N", "0422", "", "", "", "0{8}|((0[1-9])|([1-9][0-9]))((00000[1-9])|(0000[1-9][0-9])|(000[1-9][0-9]{2})|(00[1-9][0-9]{3})|(0[1-9][0-9]{4})|([1-9][0-9]{5}))", "Conditie: dit gegeven altijd vullen. Als het gegeven niet bekend is, dan nullen vullen.", "De identificatiecode van de zorgverlener (natuurlijk persoon).\nDe identificatiecode van de zorgverlener die de verzekerde/patiënt hulp heeft voorgeschreven of verwezen."},
+    {"Specialisme Voorschrijver/verwijzer", 4, 155, 159, "NNNN", "C", "N", "0423", "", "COD016-VEKT", "CODERING ZORGVERLENERSSPECIFICATIE", "0000", "Conditie: dit gegeven verplicht niet vullen. Nullen vullen.", "Nadere verbijzondering van de zorgverlener per soort/beroepsgroep. Nadere identificatie van de categorie waartoe een voorschrijvende of verwijzende zorgverlener behoort.\nBestaat uit ZORGVERLENERSSOORT (COD008) en ZORGVERLENER SPECIFICATIENUMMER (COD007)."},
+    {"Verrekenpercentage", 5, 159, 164, "NNNNN", "C", "N", "0424", "", "", "", "00000", "Verplicht \"00000\" vullen.", "Berekeningsfactor over het normtarief voor het feitelijk gebruikte aandeel (event. in tijd) aan te geven in de declaratie van kosten, honorarium of verrichting."},
+    {"Tarief Prestatie (incl. Btw)", 8, 164, 172, "", "M", "N", "0425", "", "", "", "", "Indien bilateraal met de zorgverzekeraar een nulbedrag is afgesproken, dan bevatten de velden Tarief, Berekend bedrag en Declaratiebedrag alleen nullen.", "Tarief van de individuele prestatie, ongeacht wie (kunnen meerdere partijen zijn) dit betaalt."},
+    {"Berekend Bedrag (incl. Btw)", 8, 172, 180, "", "M", "N", "0426", "", "", "", "", "Indien bilateraal met de zorgverzekeraar een nulbedrag is afgesproken, dan bevatten de velden Tarief, Berekend bedrag en Declaratiebedrag alleen nullen.", "Het berekend bedrag is het bedrag dat de zorgverlener wil ontvangen, ongeacht wie het betaalt (verzekeraar, verzekerde, ...)."},
+    {"Indicatie Debet/credit (01)", 1, 180, 181, "", "M", "AN", "0427", "", "COD043-VEKT", "D/C", "C|D", "De defaultwaarde is 'D' (positief bedrag). I.g.v. negatief bedrag 'C' invullen.", "Indicatie of een bedrag/aantal debet (positief) of credit (negatief) is."},
+    {"Btw-percentage Declaratiebedrag", 4, 181, 185, "", "C", "N", "0428", "", "", "", "", "Conditie: verplicht invullen als over de desbetreffende prestatie BTW geheven wordt.", "BTW-percentage dat van toepassing is.\nHet declaratiebedrag is het deel van het berekend bedrag dat de zorgverlener daadwerkelijk in rekening brengt bij de ontvanger van deze declaratieregel."},
+    {"Declaratiebedrag (incl. Btw)", 8, 185, 193, "", "M", "N", "0429", "", "", "", "", "Indien bilateraal met de zorgverzekeraar een nulbedrag is afgesproken, dan bevatten de velden Tarief, Berekend bedrag en Declaratiebedrag alleen nullen.", "Het bedrag dat gedeclareerd wordt.\nHet declaratiebedrag is het deel van het berekende bedrag dat de zorgverlener daadwerkelijk in rekening brengt bij de ontvanger van deze declaratieregel."},
+    {"Indicatie Debet/credit (02)", 1, 193, 194, "", "M", "AN", "0430", "", "COD043-VEKT", "D/C", "C|D", "De defaultwaarde is 'D' (positief bedrag). I.g.v. negatief bedrag 'C' invullen.", "Indicatie of een bedrag/aantal debet (positief) of credit (negatief) is."},
+    {"Referentienummer Dit Prestatierecord", 20, 194, 214, "", "M", "AN", "0431", "", "", "", "^[^\\s].{19}", "Zie verder het invulinstructiedocument.", "Uniek referentienummer dat de zorgverlener heeft toegekend aan deze declaratie voor (een deel van) de prestatie.\nEen prestatie is bijvoorbeeld een behandeling of een geleverd (deel)product."},
+    {"Referentienummer Voorgaande Gerelateerde Prestatierecord", 20, 214, 234, "", "C", "AN", "0432", "", "", "", "\\s{20}|^[^\\s].{19}", "Conditie: invullen verplicht als er sprake is van een creditpost. Hier wordt dan het nummer van de voorgaande debetpost ingevuld.", "Uniek referentienummer dat de zorgverlener heeft toegekend aan een voorgaande prestatie, die gerelateerd is aan deze prestatie.\nEen prestatie is bijvoorbeeld een behandeling of een geleverd (deel)product."},
+    {"Reserve", 76, 234, 310, "", "S", "AN", "0480", "", "", "", "\\s{076}", "Verplicht vullen met spaties.", "Loze posities in een bericht ten behoeve van het op gelijke lengte brengen van records dan wel ruimte gereserveerd voor toekomstig gebruik."},
 };
 
 constexpr Veld velden98[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M"},
-    {"Vrije Tekst", 140, 18, 158, "", "M"},
-    {"Reserve", 152, 158, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9801", "T", "", "", "98", "Waarde '98' vullen.", "Identificatie van het soort record in een externe-integratiebericht."},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "9802", "T", "", "", "", "", "Unieke codering van een detailrecord.\nDe identificatie wordt ingevuld door de zender van het 'heenbericht'. In een retourrecord wordt geen nieuw nummer gebruikt, doch hetzelfde nummer als in het 'heenrecord' ingevuld."},
+    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M", "N", "9803", "T", "", "", "", "", "Uniek aanduiding van een regel vrije tekst.\nBinnen elke reeks bij elkaar horende regels vrije tekst begint de nummering met '0001' en wordt voor volgende regels steeds met 1 verhoogd. Mogelijkheden tot maximaal '9999'."},
+    {"Vrije Tekst", 140, 18, 158, "", "M", "AN", "9804", "", "", "", "^[^\\s].{139}", "", "Vrije tekst (bijvoorbeeld een toelichting) in een bericht."},
+    {"Reserve", 152, 158, 310, "", "S", "AN", "9880", "", "", "", "\\s{152}", "Verplicht vullen met spaties.", "Loze posities in een bericht ten behoeve van het op gelijke lengte brengen van records dan wel ruimte gereserveerd voor toekomstig gebruik."},
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Aantal Verzekerdenrecords", 6, 2, 8, "", "M"},
-    {"Aantal Debiteurrecords", 6, 8, 14, "", "C"},
-    {"Aantal Prestatierecords", 6, 14, 20, "", "M"},
-    {"Aantal Commentaarrecords", 6, 20, 26, "", "C"},
-    {"Totaal Aantal Detailrecords", 7, 26, 33, "", "M"},
-    {"Totaal Declaratiebedrag", 11, 33, 44, "", "C"},
-    {"Indicatie Debet/credit", 1, 44, 45, "", "M"},
-    {"Reserve", 265, 45, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901", "T", "", "", "99", "Waarde '99' vullen.", "Identificatie van het soort record in een externe-integratiebericht."},
+    {"Aantal Verzekerdenrecords", 6, 2, 8, "", "M", "N", "9902", "", "", "", "", "", "Het aantal voorafgaande verzekerdenrecords."},
+    {"Aantal Debiteurrecords", 6, 8, 14, "", "C", "N", "9903", "", "", "", "", "Indien het bericht naar de zorgverzekeraar gaat, bevat het bestand 0 debiteurrecords. Conditie: in geval geen debiteurrecords aanwezig zijn, dan '000000' vullen.", "Het aantal voorafgaande debiteurrecords."},
+    {"Aantal Prestatierecords", 6, 14, 20, "", "M", "N", "9904", "", "", "", "", "", "Het aantal voorafgaande prestatierecords."},
+    {"Aantal Commentaarrecords", 6, 20, 26, "", "C", "N", "9905", "", "", "", "", "Conditie: in geval geen commentaarrecords aanwezig zijn, dan '000000' vullen.", "Het totaal aantal voorafgaande commentaarrecords."},
+    {"Totaal Aantal Detailrecords", 7, 26, 33, "", "M", "N", "9906", "", "", "", "(000000[2-9])|(00000[1-9][0-9])|(0000[1-9][0-9]{2})|(000[1-9][0-9]{3})|(00[1-9][0-9]{4})|(0[1-9][0-9]{5})|([1-9][0-9]{6})", "", "Het totaal aantal voorafgaande detailrecords."},
+    {"Totaal Declaratiebedrag", 11, 33, 44, "", "C", "N", "9907", "", "", "", "", "Conditie: verplicht vullen; veld kan nullen bevatten als resultante van debet- en creditbedragen nul is.", "Som van de te declareren bedragen."},
+    {"Indicatie Debet/credit", 1, 44, 45, "", "M", "AN", "9908", "", "COD043-VEKT", "D/C", "C|D", "De defaultwaarde is 'D' (nul of positief bedrag). I.g.v. negatief bedrag 'C' invullen.", "Indicatie of een bedrag/aantal debet (positief) of credit (negatief) is."},
+    {"Reserve", 265, 45, 310, "", "S", "AN", "9980", "", "", "", "\\s{265}", "Verplicht vullen met spaties.", "Loze posities in een bericht ten behoeve van het op gelijke lengte brengen van records dan wel ruimte gereserveerd voor toekomstig gebruik."},
 };
 
 }  // namespace
@@ -134,11 +149,11 @@ AW319V0104::AW319V0104() {
     Subversie = "04";
     Codes = {"187", "428", "430"};
     Regels.reserve(5);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
-    Regels.push_back({"02", "Verzekerdenrecord", {std::begin(velden02), std::end(velden02)}});
-    Regels.push_back({"04", "Prestatierecord", {std::begin(velden04), std::end(velden04)}});
-    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
+    Regels.push_back({"02", "Verzekerdenrecord", {std::begin(velden02), std::end(velden02)}, true, "", 1, Onbegrensd});
+    Regels.push_back({"04", "Prestatierecord", {std::begin(velden04), std::end(velden04)}, true, "02", 1, Onbegrensd});
+    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}, true, "*", 0, Onbegrensd});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

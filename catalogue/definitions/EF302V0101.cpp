@@ -5,11 +5,21 @@
 // message-code list COD002-VEKT (medium-high confidence)
 // Records:
 //   01 Voorlooprecord           the catalogue's tables: header, prefix 1, body 18, filler to 1320,
-//                               return block 10 at 1320, filler to 1370
+//                               return block 10 at 1320, filler to 1370 | type, nummer carried over
+//                               where name, start and length are identical to record 01 of
+//                               AW319v1.4_BERu7.xlsx#GIS027-028 (4 of 15 fields) | ouder,
+//                               voorkomen: the generic format: the file opens with the header and
+//                               closes with the trailer, once each; a comment record belongs under
+//                               the record it follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   18 (e)125 formulierrecord   no published layout: the record kind only, of the 68 fields that
 //                               the catalogue's table counts
 //   99 Sluitrecord              no published layout: the record kind only, of the 4 fields that the
-//                               catalogue's table counts
+//                               catalogue's table counts | type, nummer carried over where name,
+//                               start and length are identical to record 99 of
+//                               AW319v1.4_BERu7.xlsx#GIS027-028 | ouder, voorkomen: the generic
+//                               format: the file opens with the header and closes with the trailer,
+//                               once each; a comment record belongs under the record it follows
+//                               (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -18,10 +28,10 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M"},
-    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M"},
-    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
+    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M", "N", "0102"},
+    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M", "N", "0103"},
+    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C", "N", "0104"},
     {"Uzovi-nummer Cak", 4, 9, 13, "", "M"},
     {"Uzovi-nummer Zorgverzekeraar/ Volmacht", 4, 13, 17, "", "M"},
     {"Dagtekening Factuur", 8, 17, 25, "EEJJMMDD", "M"},
@@ -40,7 +50,7 @@ constexpr Veld velden18[] = {
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
 };
 
 }  // namespace
@@ -51,9 +61,9 @@ EF302V0101::EF302V0101() {
     Subversie = "01";
     Codes = {"192"};
     Regels.reserve(3);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"18", "(e)125 formulierrecord ", {std::begin(velden18), std::end(velden18)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

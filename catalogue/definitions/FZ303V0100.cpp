@@ -3,13 +3,28 @@
 // FZ303 01.00: registry entry 17, from FZ303V0100.layout.
 // Source: the catalogue's table (record set A)
 // Records:
-//   01 Voorlooprecord     the catalogue's tables: header, prefix 1, body 1, filler to 310
+//   01 Voorlooprecord     the catalogue's tables: header, prefix 1, body 1, filler to 310 | type,
+//                         nummer carried over where name, start and length are identical to record
+//                         01 of AW319v1.4_BERu7.xlsx#GIS027-028 | ouder, voorkomen: the generic
+//                         format: the file opens with the header and closes with the trailer, once
+//                         each; a comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Verzekerdenrecord  no published layout: the record kind only, of the 24 fields that the
 //                         catalogue's table counts
 //   04 Prestatierecord    no published layout: the record kind only, of the 31 fields that the
 //                         catalogue's table counts
-//   98 Commentaarrecord   the catalogue's tables: comment form 1, filler to 310
-//   99 Sluitrecord        the catalogue's tables: declaration trailer, filler to 310
+//   98 Commentaarrecord   the catalogue's tables: comment form 1, filler to 310 | type, nummer
+//                         carried over where name, start and length are identical to record 98 of
+//                         AW319v1.4_BERu7.xlsx#GIS027-028 | ouder, voorkomen: the generic format:
+//                         the file opens with the header and closes with the trailer, once each; a
+//                         comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
+//   99 Sluitrecord        the catalogue's tables: declaration trailer, filler to 310 | type, nummer
+//                         carried over where name, start and length are identical to record 99 of
+//                         AW319v1.4_BERu7.xlsx#GIS027-028 | ouder, voorkomen: the generic format:
+//                         the file opens with the header and closes with the trailer, once each; a
+//                         comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -18,26 +33,26 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M"},
-    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M"},
-    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C"},
-    {"Soort Bericht", 1, 9, 10, "", "M"},
-    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O"},
-    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C"},
-    {"Uzovi-nummer", 4, 26, 30, "", "C"},
-    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C"},
-    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C"},
-    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C"},
-    {"Instellingscode", 8, 54, 62, "NNNNNNNN", "C"},
-    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M"},
-    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M"},
-    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M"},
-    {"Factuurnummer Declarant", 12, 80, 92, "", "M"},
-    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M"},
-    {"Btw-identificatienummer", 14, 100, 114, "", "C"},
-    {"Valutacode", 3, 114, 117, "", "M"},
-    {"Reserve", 193, 117, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
+    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M", "N", "0102"},
+    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M", "N", "0103"},
+    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C", "N", "0104"},
+    {"Soort Bericht", 1, 9, 10, "", "M", "AN", "0105"},
+    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O", "N", "0106"},
+    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C", "AN", "0107"},
+    {"Uzovi-nummer", 4, 26, 30, "", "C", "N", "0108"},
+    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C", "N", "0109"},
+    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C", "N", "0110"},
+    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C", "N", "0111"},
+    {"Instellingscode", 8, 54, 62, "NNNNNNNN", "C", "N", "0112"},
+    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M", "N", "0113"},
+    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M", "N", "0114"},
+    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M", "N", "0115"},
+    {"Factuurnummer Declarant", 12, 80, 92, "", "M", "AN", "0116"},
+    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M", "N", "0117"},
+    {"Btw-identificatienummer", 14, 100, 114, "", "C", "AN", "0118"},
+    {"Valutacode", 3, 114, 117, "", "M", "AN", "0119"},
+    {"Reserve", 193, 117, 310, "", "S", "AN", "0180"},
 };
 
 constexpr Veld velden02[] = {
@@ -49,23 +64,23 @@ constexpr Veld velden04[] = {
 };
 
 constexpr Veld velden98[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M"},
-    {"Vrije Tekst", 140, 18, 158, "", "M"},
-    {"Reserve", 152, 158, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9801"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "9802"},
+    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M", "N", "9803"},
+    {"Vrije Tekst", 140, 18, 158, "", "M", "AN", "9804"},
+    {"Reserve", 152, 158, 310, "", "S", "AN", "9880"},
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Aantal Verzekerdenrecords", 6, 2, 8, "", "M"},
-    {"Aantal Debiteurrecords", 6, 8, 14, "", "C"},
-    {"Aantal Prestatierecords", 6, 14, 20, "", "M"},
-    {"Aantal Commentaarrecords", 6, 20, 26, "", "C"},
-    {"Totaal Aantal Detailrecords", 7, 26, 33, "", "M"},
-    {"Totaal Declaratiebedrag", 11, 33, 44, "", "C"},
-    {"Indicatie Debet/credit", 1, 44, 45, "", "M"},
-    {"Reserve", 265, 45, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
+    {"Aantal Verzekerdenrecords", 6, 2, 8, "", "M", "N", "9902"},
+    {"Aantal Debiteurrecords", 6, 8, 14, "", "C", "N", "9903"},
+    {"Aantal Prestatierecords", 6, 14, 20, "", "M", "N", "9904"},
+    {"Aantal Commentaarrecords", 6, 20, 26, "", "C", "N", "9905"},
+    {"Totaal Aantal Detailrecords", 7, 26, 33, "", "M", "N", "9906"},
+    {"Totaal Declaratiebedrag", 11, 33, 44, "", "C", "N", "9907"},
+    {"Indicatie Debet/credit", 1, 44, 45, "", "M", "AN", "9908"},
+    {"Reserve", 265, 45, 310, "", "S", "AN", "9980"},
 };
 
 }  // namespace
@@ -76,11 +91,11 @@ FZ303V0100::FZ303V0100() {
     Subversie = "00";
     Codes = {"442"};
     Regels.reserve(5);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Verzekerdenrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"04", "Prestatierecord", {std::begin(velden04), std::end(velden04)}});
-    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}, true, "*", 0, Onbegrensd});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

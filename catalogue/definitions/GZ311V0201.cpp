@@ -5,17 +5,34 @@
 // message-code list COD002-VEKT (high confidence)
 // Records:
 //   01 Voorlooprecord     the catalogue's tables: header, prefix 1, body 1, filler to 310; also
-//                         published in kakes-candy/Declaratieberichten:181_02.txt
+//                         published in kakes-candy/Declaratieberichten:181_02.txt | type, nummer,
+//                         sleutel, codelijst, codelijstnaam, conditie, toelichting:
+//                         GZ311v2.0_export_181_02.txt | ouder, voorkomen: the generic format: the
+//                         file opens with the header and closes with the trailer, once each; a
+//                         comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Verzekerdenrecord  kakes-candy/Declaratieberichten:181_02.txt (GZ311 2.0; subversion 2.1
-//                         keeps the record structure)
+//                         keeps the record structure) | type, nummer, sleutel, codelijst,
+//                         codelijstnaam, conditie, toelichting: GZ311v2.0_export_181_02.txt
 //   04 Prestatierecord    kakes-candy/Declaratieberichten:181_02.txt (GZ311 2.0; subversion 2.1
-//                         keeps the record structure)
+//                         keeps the record structure) | type, nummer, sleutel, codelijst,
+//                         codelijstnaam, conditie, toelichting: GZ311v2.0_export_181_02.txt
 //   06 Tariefrecord       kakes-candy/Declaratieberichten:181_02.txt (GZ311 2.0; subversion 2.1
-//                         keeps the record structure)
+//                         keeps the record structure) | type, nummer, sleutel, codelijst,
+//                         codelijstnaam, conditie, toelichting: GZ311v2.0_export_181_02.txt
 //   98 Commentaarrecord   the catalogue's tables: comment form 1, filler to 310; also published in
-//                         kakes-candy/Declaratieberichten:181_02.txt
+//                         kakes-candy/Declaratieberichten:181_02.txt | type, nummer, sleutel,
+//                         codelijst, codelijstnaam, conditie, toelichting:
+//                         GZ311v2.0_export_181_02.txt | ouder, voorkomen: the generic format: the
+//                         file opens with the header and closes with the trailer, once each; a
+//                         comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   99 Sluitrecord        kakes-candy/Declaratieberichten:181_02.txt (GZ311 2.0; subversion 2.1
-//                         keeps the record structure)
+//                         keeps the record structure) | type, nummer, sleutel, codelijst,
+//                         codelijstnaam, conditie, toelichting: GZ311v2.0_export_181_02.txt |
+//                         ouder, voorkomen: the generic format: the file opens with the header and
+//                         closes with the trailer, once each; a comment record belongs under the
+//                         record it follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -24,132 +41,132 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M"},
-    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M"},
-    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C"},
-    {"Soort Bericht", 1, 9, 10, "", "M"},
-    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O"},
-    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C"},
-    {"Uzovi-nummer", 4, 26, 30, "", "C"},
-    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C"},
-    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C"},
-    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C"},
-    {"Instellingscode", 8, 54, 62, "NNNNNNNN", "C"},
-    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M"},
-    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M"},
-    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M"},
-    {"Factuurnummer Declarant", 12, 80, 92, "", "M"},
-    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M"},
-    {"Btw-identificatienummer", 14, 100, 114, "", "C"},
-    {"Valutacode", 3, 114, 117, "", "M"},
-    {"Reserve", 193, 117, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101", "T", "", "", "", "Waarde '01' vullen.", "Identificatie van het soort record in een externe-integratiebericht."},
+    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M", "N", "0102", "", "COD002-VEKT", "IDENTIFICATIE EI/EDI BERICHT", "", "Waarde 181 = declaratie DBC-zorg GGZ", "Code ter identificatie van een (soort) (externe-integratie)bericht."},
+    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M", "N", "0103", "", "", "", "", "Waarde 02 vullen.", "Volgnummer van de formele uitgifte van een versie van een (externe-integratie)berichtstandaard.\nWijzigingen die gevolgen hebben voor de structuur (recordlay-out) van een EI-bericht leiden tot een verandering van de versie van een EI-standaard."},
+    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C", "N", "0104", "", "", "", "", "\"Conditie: verplicht vullen als de subversie een waarde 1 of hoger heeft, anders \"\"00\"\" vullen (betekenis: er is geen subversie bij deze versie). Waarde '00' vullen.\"", "Volgnummer binnen het versienummer van een (externe-integratie) berichtstandaard. Volgnummer van de formele uitgifte van een subversie van een (Externe Integratie) berichtstandaard.\nWijzigingen die gevolgen hebben voor de inhoud van een EI-bericht, maar de structuur van het EI-bericht ongemoeid laten, leiden tot een verandering van de subversie van een EI-standaard."},
+    {"Soort Bericht", 1, 9, 10, "", "M", "AN", "0105", "", "COD856-VEKT", "BERICHTSOORT", "", "", "Aanduiding van het doel van het bestand.\nMet deze aanduiding kan aangegeven worden of het bestand daadwerkelijk verwerkt moet worden of dat het alleen voor testdoeleinden gebruikt mag worden."},
+    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O", "N", "0106", "", "COD805-VEKT", "CODE INFORMATIESYSTEEM SOFTWARELEVERANCIER", "", "", "Identificatie van het informatiesysteem van een softwareleverancier\nHiermee kan men aangeven met welk systeem het bericht aangemaakt is."},
+    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C", "AN", "0107", "", "", "", "", "Conditie: als rubriek 0106 CODE INFORMATIESYSTEEM SOFTWARELEVERANCIER gevuld is, dan de versie verplicht vullen. Anders niet vullen.", "Aanduiding van een versie van een informatiesysteem.\nHiermee kan men aangeven met welke versie van het informatiesysteem in de vorige rubriek het bericht aangemaakt is."},
+    {"Uzovi-nummer", 4, 26, 30, "", "C", "N", "0108", "", "", "", "", "Conditie: verplicht vullen als de declaratie naar een zorgverzekeraar gaat.", "Identificatie van een (zorg)verzekeraar die betrokken is bij de uitvoering van de Basisverzekering en/of de Algemene Wet Bijzondere Ziektekosten.\n\"UZOVI = Unieke ZOrgVerzekeraars Identificatie. In het UZOVI-register worden de nummers beheerd; hierin is ook aangegeven welke nummers relevant zijn voor declaraties. Naam gegeven voorheen: \"\"Code zorgverzekeraar\"\".\""},
+    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C", "N", "0109", "", "", "", "", "Conditie: verplicht invullen als de declaratie van een zorgaanbieder naar een servicebureau of van een servicebureau naar een zorgverzekeraar gaat.", "Identificerende code van een servicebureau. Een servicebureau is een dienstverlenende organisatie (eenheid), die een (elektronische) schakel vormt tussen zorgverleners (vrijgevestigde beroepsbeoefenaren en zorginstellingen) en zorgverzekeraars.\nEen servicebureau splitst een nota op, routeert door met of zonder bewerking/verrijking van gegevens in het declaratiebestand. Er is dus sprake van factoring of clearing. Is dus geen tussenschakel die uitsluitend een 'postbusfunctie' heeft, zoals VECOZO."},
+    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C", "N", "0110", "", "", "", "", "Conditie: verplicht invullen als de praktijkcode gevuld is (dus als er geen sprake is van een instelling). Als er sprake is van een instelling, dan wordt in plaats van dit gegeven 0112 INSTELLINGSCODE ingevuld.", "Identificerende code van de zorgverlener (natuurlijk persoon)."},
+    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C", "N", "0111", "", "", "", "", "Conditie: verplicht invullen als de zorg vanuit een praktijk verleend is (en niet vanuit een instelling).", "Identificerende code van een praktijk, waartoe een individuele zorgverlener behoort."},
+    {"Instellingscode", 8, 54, 62, "NNNNNNNN", "C", "N", "0112", "", "", "", "", "Conditie: verplicht invullen als de zorg vanuit een instelling verleend is (en niet vanuit een praktijk). Een huisartsenpost is ook een instelling.", "Identificerende code van een instelling."},
+    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M", "N", "0113", "", "COD833-VEKT", "IDENTIFICATIECODE BETALING AAN", "", "", "Verwijzing naar degene, die de betaling dient te ontvangen."},
+    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M", "N", "0114", "", "", "", "", "Altijd volledig de werkelijke datum vullen. Het is niet de bedoeling de begindatum van de prestatie hiervoor te gebruiken.", "Datumveld.\nEerste dag van een administratieve periode waarop de gegevensuitwisseling betrekking heeft. Dit betreft niet per definitie de begindatum van de eerste behandeling."},
+    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M", "N", "0115", "", "", "", "", "Altijd volledig met een bestaande en de werkelijke datum vullen. Het is niet de bedoeling de einddatum van de prestatie hiervoor te gebruiken.", "Laatste dag van een administratieve periode waarop de gegevensuitwisseling betrekking heeft. Dit betreft niet per definitie de einddatum van de laatste behandeling.\nDe ontvanger van het bericht kan met de informatie uit deze en de vorige rubriek opmaken of de periode aansluit op die van het voorgaande bericht of signaleren of er in de loop van de tijd gaten in de deze periodes voorkomen."},
+    {"Factuurnummer Declarant", 12, 80, 92, "", "M", "AN", "0116", "", "", "", "", "Deze dient uniek te zijn per code betaling aan (uniek voor een periode van 5 jaar).", "Unieke aanduiding van een factuur, toegekend door de opsteller van een factuur."},
+    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M", "N", "0117", "", "", "", "", "Altijd volledig invullen met een bestaande datum. De datum moet liggen op of na de de einddatum van de declaratieperiode.", "Datum van ondertekening van een declaratie door de declarant."},
+    {"Btw-identificatienummer", 14, 100, 114, "", "C", "AN", "0118", "", "", "", "", "Conditie: verplicht vullen als de zorgverlener BTW-plichtig is, ongeacht of er in het bestand wel of niet sprake is van gedeclareerde zorg, waarop BTW van toepassing is. Anders niet vullen.", "Identificatienummer voor een zorgverlener in het kader van de omzetbelasting."},
+    {"Valutacode", 3, 114, 117, "", "M", "AN", "0119", "", "COD363-ISO", "VALUTACODE, ISO 4217: 1995 (ALFANUMERIEK)", "", "Defaultwaarde is 'EUR'.", "Valuta waarin alle bedragen zijn uitgedrukt."},
+    {"Reserve", 193, 117, 310, "", "S", "AN", "0180", "", "", "", "", "Verplicht vullen met spaties.", "Loze posities in een bericht ten behoeve van het op gelijke lengte brengen van records dan wel ruimte gereserveerd voor toekomstig gebruik."},
 };
 
 constexpr Veld velden02[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "M"},
-    {"Uzovi-nummer", 4, 23, 27, "", "M"},
-    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "C"},
-    {"Patient(identificatie)nummer", 11, 42, 53, "", "O"},
-    {"Datum Geboorte Verzekerde", 8, 53, 61, "EEJJMMDD", "M"},
-    {"Code Geslacht Verzekerde", 1, 61, 62, "", "M"},
-    {"Naamcode/naamgebruik (01)", 1, 62, 63, "", "M"},
-    {"Naam Verzekerde (01)", 25, 63, 88, "", "M"},
-    {"Voorvoegsel Verzekerde (01)", 10, 88, 98, "", "C"},
-    {"Naamcode/naamgebruik (02)", 1, 98, 99, "", "C"},
-    {"Naam Verzekerde (02)", 25, 99, 124, "", "C"},
-    {"Voorvoegsel Verzekerde (02)", 10, 124, 134, "", "C"},
-    {"Voorletters Verzekerde", 6, 134, 140, "", "M"},
-    {"Naamcode/naamgebruik (03)", 1, 140, 141, "", "C"},
-    {"Postcode (huisadres) Verzekerde", 6, 141, 147, "NNNNAA", "C"},
-    {"Postcode Buitenland", 9, 147, 156, "", "C"},
-    {"Huisnummer (huisadres) Verzekerde", 5, 156, 161, "", "M"},
-    {"Huisnummertoevoeging (huisadres) Verzekerde", 6, 161, 167, "", "C"},
-    {"Code Land Verzekerde", 2, 167, 169, "", "C"},
-    {"Debiteurnummer", 11, 169, 180, "", "C"},
-    {"Indicatie Client Overleden", 1, 180, 181, "", "M"},
-    {"Reserve", 129, 181, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0201", "T", "", "", "", "Waarde '02' vullen.", "Identificatie van het soort record in een externe-integratiebericht."},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "0202", "T", "", "", "", "", "Unieke codering van een detailrecord.\nDe identificatie wordt ingevuld door de zender van het 'heenbericht'. In een retourrecord wordt geen nieuw nummer gebruikt, doch hetzelfde nummer als in het 'heenrecord' ingevuld."},
+    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "M", "N", "0203", "L", "", "", "", "Voorlopige bedrijfsregel: het BSN verplicht vullen als een persoon een BSN heeft en het gebruik is geregeld. Als de zorgaanbieder constateert dat de verzekerde geen BSN (of RNI) of sofinummer. heeft, dan vullen met een dummywaarde van negens (9x9).", "Een door de overheid toegekend identificerend nummer in het kader van het vereenvoudigen van het contact tussen overheid en burgers en het verminderen van de administratieve lasten.\nVoor meer informatie over het BSN kunt u terecht bij het Informatiepunt BSN in de zorg (www.infobsnzorg.nl)."},
+    {"Uzovi-nummer", 4, 23, 27, "", "M", "N", "0204", "L", "", "", "", "", "Identificatie van een (zorg)verzekeraar die betrokken is bij de uitvoering van de Basisverzekering en/of de Algemene Wet Bijzondere Ziektekosten.\n\"UZOVI = Unieke ZOrgVerzekeraars Identificatie. In het UZOVI-register worden de nummers beheerd; hierin is ook aangegeven welke nummers relevant zijn voor declaraties. Naam gegeven voorheen: \"\"Code zorgverzekeraar\"\".\""},
+    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "C", "AN", "0205", "L", "", "", "", "\"Conditie: verplicht vullen, zolang BSN nog niet in productie is; na in productiename BSN alleen verplicht vullen indien BSN (nog) niet bekend is.\"", "Nummer waaronder een verzekerde bij de zorgverzekeraar is ingeschreven.\nIdentificatienummer per verzekerde (per verzekeraar toegekend). Dit nummer behoort uniek te zijn bij de zorgverzekeraar."},
+    {"Patient(identificatie)nummer", 11, 42, 53, "", "O", "AN", "0206", "", "", "", "", "Het nummer dient links uitgelijnd te worden en rechts opgevuld te worden met spaties.", "Unieke identificerende aanduiding van een persoon per orgaan van gezondheidszorg, alwaar een behandeling plaatsvindt.\nNummer wordt bepaald door de zorgverlener. Indien van toepassing wordt het nummer identiek teruggemeld aan de zorgverlener."},
+    {"Datum Geboorte Verzekerde", 8, 53, 61, "EEJJMMDD", "M", "N", "0207", "", "", "", "", "Altijd volledig invullen met de werkelijke datum.", "Datum waarop de verzekerde geboren is.\nAltijd volledig invullen met de werkelijke datum."},
+    {"Code Geslacht Verzekerde", 1, 61, 62, "", "M", "N", "0208", "", "COD046-NEN", "GESLACHT, GECODEERD VOLGENS NEN-ISO 5218.", "", "Hier alleen code '1' (= mannelijk) of code '2' (= vrouwelijk) vullen.", "Unieke aanduiding van de sexe van een verzekerde, het niet bekend zijn daarvan, het ontbreken of niet gespecificeerd zijn.\nVolgens NEN-ISO 5218, december 1991."},
+    {"Naamcode/naamgebruik (01)", 1, 62, 63, "", "M", "N", "0209", "", "COD700-NEN1", "NAAMCODE, CODERING VOLGENS NEN 1888, JULI 2002.", "", "Waarde '1' vullen.", "Aanduiding naamgebruik (gecodeerd).\nDeze code geeft de betekenis van de bijbehorende naam weer (eigen naam, naam echtgenoot e.d.)."},
+    {"Naam Verzekerde (01)", 25, 63, 88, "", "M", "AN", "0210", "", "", "", "", "Hier de geboortenaam van de verzekerde vullen.", "De achternaam van verzekerde, indien nodig verkort weergegeven (significant deel)."},
+    {"Voorvoegsel Verzekerde (01)", 10, 88, 98, "", "C", "AN", "0211", "", "NAM040-NEN", "VOORVOEGSEL, CODERING VOLGENS NEN 1888, DEC 1991.", "", "Conditie: als de naam een voorvoegsel bevat dan vullen verplicht, anders vullen met spaties.", "Verzameling van één of meer voorzetsels/lidwoorden, die aan het significante deel van de achternaam van de verzekerde vooraf gaat en daar een onderdeel van is."},
+    {"Naamcode/naamgebruik (02)", 1, 98, 99, "", "C", "N", "0212", "", "COD701-NEN1", "NAAMCODE, CODERING VOLGENS NEN 1888, JULI 2002.", "", "Waarde '2' of '0' (indien verzekerde geen partner heeft, dus niet van toepassing) vullen.", "Aanduiding naamgebruik (gecodeerd).\nDeze code geeft de betekenis van de bijbehorende naam weer (eigen naam, naam echtgenoot e.d.)."},
+    {"Naam Verzekerde (02)", 25, 99, 124, "", "C", "AN", "0213", "", "", "", "", "Conditie: vullen indien NAAMCODE/NAAMGEBRUIK (02) in de vorige rubriek de waarde '2' bevat. Anders vullen met spaties.", "De achternaam van verzekerde, indien nodig verkort weergegeven (significant deel)."},
+    {"Voorvoegsel Verzekerde (02)", 10, 124, 134, "", "C", "AN", "0214", "", "NAM040-NEN", "VOORVOEGSEL, CODERING VOLGENS NEN 1888, DEC 1991.", "", "Conditie: als de naam een voorvoegsel bevat dan vullen verplicht, anders vullen met spaties", "Verzameling van één of meer voorzetsels/lidwoorden, die aan het significante deel van de achternaam van de verzekerde vooraf gaat en daar een onderdeel van is."},
+    {"Voorletters Verzekerde", 6, 134, 140, "", "M", "AN", "0215", "", "", "", "", "Voorletters van de verzekerde invullen die behoren bij de geboortenaam of eventueel bij de tenaamstelling.", "De voorletters van verzekerde. De verzameling van letters die wordt gevormd door de eerste letter van alle in volgorde voorkomende voornamen."},
+    {"Naamcode/naamgebruik (03)", 1, 140, 141, "", "C", "N", "0216", "", "COD829-NEN1", "NAAMCODE, CODERING VOLGENS NEN 1888, JULI 2002.", "", "Conditie: alleen vullen indien de tenaamstelling relevant is voor correspondentiedoeleinden (bijv. voor rechtstreekse communicatie tussen servicebureau en verzekerde). Toegestane waarden: '1', '2', '3' en '4'. Indien niet relevant, dan vullen met '0'.", "Aanduiding naamgebruik (gecodeerd).\nDeze code geeft de betekenis van de bijbehorende naam weer (eigen naam, naam echtgenoot e.d.)."},
+    {"Postcode (huisadres) Verzekerde", 6, 141, 147, "NNNNAA", "C", "AN", "0217", "", "", "", "", "Conditie: verplicht vullen, indien verzekerde woonachtig is in Nederland. Als verzekerde woont in het buitenland, dan de volgende rubriek vullen.", "De postcode van het huisadres van een verzekerde.\nDe officiële codering van TPG Post voor een Nederlands postadres, bestaande uit een numeriek deel en een alfabetisch deel."},
+    {"Postcode Buitenland", 9, 147, 156, "", "C", "AN", "0218", "", "", "", "", "Conditie: verplicht vullen indien verzekerde in het buitenland woonachtig is. Als verzekerde woont in Nederland, dan de vorige rubriek vullen. Links aansluiten en rechts opvullen met spaties.", "Weergave van buitenlandse postcodes."},
+    {"Huisnummer (huisadres) Verzekerde", 5, 156, 161, "", "M", "N", "0219", "", "", "", "", "", "De numerieke aanduiding bij het adres van een verzekerde, zoals de gemeente die heeft toegekend.\nZie Besluit Standaard Adressering van het ministerie van Binnenlandse Zaken van 22-02-1988 of NEN 5825 van december 1991."},
+    {"Huisnummertoevoeging (huisadres) Verzekerde", 6, 161, 167, "", "C", "AN", "0220", "", "", "", "", "Conditie: verplicht invullen als er sprake is van een huisnummertoevoeging.", "De alfanumerieke aanduiding achter het huisnummer van de verzekerde, zoals de gemeente die heeft toegekend."},
+    {"Code Land Verzekerde", 2, 167, 169, "", "C", "AN", "0221", "", "COD032-NEN", "ALPHA-2 LANDCODE (ISO 3166)", "", "Conditie: verplicht invullen als er sprake is van een in het buitenland wonende verzekerde.", "Identificatie van een land of gebiedsdeel waar een verzekerde woonachtig is."},
+    {"Debiteurnummer", 11, 169, 180, "", "C", "AN", "0222", "", "", "", "", "Conditie: invullen verplicht als minimaal één declaratiepost van de cliënt naar een debiteur gaat en dus het debiteurrecord gevuld wordt.", "Unieke aanduiding van een debiteur."},
+    {"Indicatie Client Overleden", 1, 180, 181, "", "M", "N", "0223", "", "COD841-VEKT", "INDICATIE WEL/NIET OVERLEDEN", "", "Defaultwaarde '2' (cliënt niet overleden). Waarde '1' indien cliënt overleden.", "Aanduiding of cliënt overleden is."},
+    {"Reserve", 129, 181, 310, "", "S", "AN", "0280", "", "", "", "", "Verplicht vullen met spaties.", "Loze posities in een bericht ten behoeve van het op gelijke lengte brengen van records dan wel ruimte gereserveerd voor toekomstig gebruik."},
 };
 
 constexpr Veld velden04[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "M"},
-    {"Uzovi-nummer", 4, 23, 27, "", "M"},
-    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "C"},
-    {"Machtigingsnummer", 15, 42, 57, "", "C"},
-    {"Doorsturen Toegestaan", 1, 57, 58, "", "M"},
-    {"Aanduiding Prestatiecodelijst", 3, 58, 61, "", "M"},
-    {"Declaratiecode", 6, 61, 67, "", "M"},
-    {"Dbc Prestatiecode", 12, 67, 79, "", "C"},
-    {"Begindatum Prestatie", 8, 79, 87, "EEJJMMDD", "M"},
-    {"Einddatum Prestatie", 8, 87, 95, "EEJJMMDD", "M"},
-    {"Prestatievolgnummer Algemeen", 2, 95, 97, "", "M"},
-    {"Zorgtrajectnummer", 20, 97, 117, "", "C"},
-    {"Indicatie Aanspraak Zorgverzekeringswet", 1, 117, 118, "", "M"},
-    {"Indicatie Ongeval (ongevalsgevolg)", 1, 118, 119, "", "C"},
-    {"Indicatie Debet/credit", 1, 119, 120, "", "M"},
-    {"Referentienummer Dit Prestatierecord", 20, 120, 140, "", "M"},
-    {"Referentienummer Voorgaande Gerelateerde Prestatierecord", 20, 140, 160, "", "C"},
-    {"Reserve", 150, 160, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0401", "T", "", "", "", "Waarde '04' vullen.", "Identificatie van het soort record in een externe-integratiebericht."},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "0402", "T", "", "", "", "", "Unieke codering van een detailrecord.\nDe identificatie wordt ingevuld door de zender van het 'heenbericht'. In een retourrecord wordt geen nieuw nummer gebruikt, doch hetzelfde nummer als in het 'heenrecord' ingevuld."},
+    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "M", "N", "0403", "L", "", "", "", "Waarde dient gelijk te zijn aan die in het Burgerservicenummer in het bovenliggende verzekerdenrecord.", "Een door de overheid toegekend identificerend nummer in het kader van het vereenvoudigen van het contact tussen overheid en burgers en het verminderen van de administratieve lasten.\nVoor meer informatie over het BSN kunt u terecht bij het Informatiepunt BSN in de zorg (www.infobsnzorg.nl)."},
+    {"Uzovi-nummer", 4, 23, 27, "", "M", "N", "0404", "L", "", "", "", "Waarde dient gelijk te zijn aan die in het UZOVI-nummer in het bovenliggende verzekerdenrecord.", "Identificatie van een (zorg)verzekeraar die betrokken is bij de uitvoering van de Basisverzekering en/of de Algemene Wet Bijzondere Ziektekosten.\n\"UZOVI = Unieke ZOrgVerzekeraars Identificatie. In het UZOVI-register worden de nummers beheerd; hierin is ook aangegeven welke nummers relevant zijn voor declaraties. Naam gegeven voorheen: \"\"Code zorgverzekeraar\"\".\""},
+    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "C", "AN", "0405", "L", "", "", "", "Waarde dient gelijk te zijn aan die in het Verzekerdennummer in het bovenliggende verzekerdenrecord.", "Nummer waaronder een verzekerde bij de zorgverzekeraar is ingeschreven.\nIdentificatienummer per verzekerde (per verzekeraar toegekend). Dit nummer behoort uniek te zijn bij de zorgverzekeraar."},
+    {"Machtigingsnummer", 15, 42, 57, "", "C", "AN", "0406", "", "", "", "", "Conditie: verplicht vullen als een machtiging bekend is bij de zorgaanbieder.", "Identificatie van een afgegeven machtiging/toestemming.\nDoel: het bij de controle van declaraties vaststellen, dat de zorgverzekeraar de toestemmingsverlening heeft verstrekt."},
+    {"Doorsturen Toegestaan", 1, 57, 58, "", "M", "N", "0407", "", "COD820-VEKT", "DOORSTUREN TOEGESTAAN", "", "Defaultwaarde is '1' (doorsturen naar zorgverzekeraar is toegestaan).", "Code die aangeeft of het doorsturen van de desbetreffende prestatie met daaraan verbonden declaratie naar de zorgverzekeraar is toegestaan.\nDit gegeven heeft een logistieke functie. Het doorsturen geschiedt door een servicebureau."},
+    {"Aanduiding Prestatiecodelijst", 3, 58, 61, "", "M", "N", "0408", "L", "COD367-VEKT", "TOEGEPASTE PRESTATIECODELIJST", "", "\"Prestatiecodelijst \"\"050\"\" invullen. Deze wordt toegepast voor DBC-behandeling, deelprestatie verblijf en OVP.\"", "Code die aangeeft welke prestatiecodelijst gebruikt is, met aanduiding van de oorsprong van de codes en/of de beheerder ervan."},
+    {"Declaratiecode", 6, 61, 67, "", "M", "AN", "0409", "L", "", "", "", "Conditie: bij DBC vullen met de declaratiecode. Bij OVP vullen met prestatiecode.", "Code die de declaratie van een geleverde (DBC)zorgprestatie door een zorginstelling identificeert."},
+    {"Dbc Prestatiecode", 12, 67, 79, "", "C", "AN", "0410", "", "", "", "", "Conditie: bij DBC verplicht vullen met DBC-prestatiecode. Niet vullen voor OVP.", "Gedurende de doorlooptijd van een DBC wordt een DBC dataset gevuld. Na het afsluiten van de DBC wordt de DBC toelichtingscode afgeleid van de DBC dataset."},
+    {"Begindatum Prestatie", 8, 79, 87, "EEJJMMDD", "M", "N", "0411", "L", "", "", "", "Bij opname na 20.00 uur begindatum prestatie is datum opname +1.", "Datum waarop de prestatie feitelijk is of wordt uitgevoerd. Als de uitgevoerde prestatie betrekking heeft op meerdere dagen dan is het de begindatum."},
+    {"Einddatum Prestatie", 8, 87, 95, "EEJJMMDD", "M", "N", "0412", "", "", "", "", "\"Inhoud kan gelijk zijn aan \"\"Begindatum prestatie\"\" (geldt altijd voor OVP).\"", "Datum waarop de prestatie is beëindigd, als de prestatie betrekking heeft op meerdere dagen."},
+    {"Prestatievolgnummer Algemeen", 2, 95, 97, "", "M", "N", "0413", "L", "", "", "", "Conditie: Relevant bij meerdere prestaties met dezelfde verzekerde, declaratiecode en begindatum.", "Nummer dat prestaties met gelijke identificatie uniek maakt per declaratiebestand."},
+    {"Zorgtrajectnummer", 20, 97, 117, "", "C", "AN", "0414", "", "", "", "", "Conditie: verplicht vullen bij een DBC. Voor de OVP vullen als dit mogelijk is.", "Identificatie van het zorgtraject waartoe deze prestatie behoort."},
+    {"Indicatie Aanspraak Zorgverzekeringswet", 1, 117, 118, "", "M", "AN", "0415", "", "COD361-VEKT", "ZVW-VERGOEDINGSRECHT", "", "", "Indicatie die aangeeft of er volgens de behandelaar sprake is van een aanspraak op de zorgverzekeringswet."},
+    {"Indicatie Ongeval (ongevalsgevolg)", 1, 118, 119, "", "C", "AN", "0416", "", "COD183-VEKT", "JA/NEE CODERING", "", "Gebruik van dit veld wordt bilateraal afgesproken.", "Aanduiding over een patiënt die als gevolg van een ongeval (noodzakelijk) een prestatie (zorg) ondergaat."},
+    {"Indicatie Debet/credit", 1, 119, 120, "", "M", "AN", "0417", "", "COD043-VEKT", "D/C", "", "De defaultwaarde is 'D' (debet record). In het geval van een credit record 'C' invullen.", "Indicatie of een bedrag/aantal debet (positief) of credit (negatief) is."},
+    {"Referentienummer Dit Prestatierecord", 20, 120, 140, "", "M", "AN", "0418", "", "", "", "", "Zie verder het invulinstructiedocument.", "Uniek referentienummer dat de zorgverlener heeft toegekend aan deze declaratie voor (een deel van) de prestatie.\nEen prestatie is bijvoorbeeld een behandeling of een geleverd (deel)product."},
+    {"Referentienummer Voorgaande Gerelateerde Prestatierecord", 20, 140, 160, "", "C", "AN", "0419", "", "", "", "", "Conditie: invullen verplicht als er sprake is van een creditpost. Hier wordt dan het nummer van de voorgaande debetpost ingevuld.", "Uniek referentienummer dat de zorgverlener heeft toegekend aan een voorgaande prestatie, die gerelateerd is aan deze prestatie.\nEen prestatie is bijvoorbeeld een behandeling of een geleverd (deel)product."},
+    {"Reserve", 150, 160, 310, "", "S", "AN", "0480", "", "", "", "", "Verplicht vullen met spaties.", "Loze posities in een bericht ten behoeve van het op gelijke lengte brengen van records dan wel ruimte gereserveerd voor toekomstig gebruik."},
 };
 
 constexpr Veld velden06[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "M"},
-    {"Uzovi-nummer", 4, 23, 27, "", "M"},
-    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "C"},
-    {"Aanduiding Prestatiecodelijst (01)", 3, 42, 45, "", "M"},
-    {"Declaratiecode", 6, 45, 51, "", "M"},
-    {"Begindatum Prestatie", 8, 51, 59, "EEJJMMDD", "M"},
-    {"Prestatievolgnummer Algemeen", 2, 59, 61, "", "M"},
-    {"Soort Prestatie/tarief", 2, 61, 63, "", "M"},
-    {"Aanduiding Prestatiecodelijst (02)", 3, 63, 66, "", "C"},
-    {"Declaratiecode Deelprestatie", 6, 66, 72, "", "M"},
-    {"Poortspecialisme", 4, 72, 76, "NNNN", "C"},
-    {"Zorgverlenerscode Behandelaar/uitvoerder", 8, 76, 84, "NNNNNNNN", "M"},
-    {"Zorgverlenersspecificatie Behandelaar/uitvoerder (subberoepsgroep)", 4, 84, 88, "NNNN", "C"},
-    {"Begindatum Deelprestatie", 8, 88, 96, "EEJJMMDD", "M"},
-    {"Einddatum Deelprestatie", 8, 96, 104, "EEJJMMDD", "M"},
-    {"Aantal Uitgevoerde Prestaties", 4, 104, 108, "", "M"},
-    {"Totale Tijd", 6, 108, 114, "", "O"},
-    {"Indirecte Tijd", 6, 114, 120, "", "O"},
-    {"Tarief Prestatie (incl. Btw)", 8, 120, 128, "", "M"},
-    {"Verrekenpercentage", 5, 128, 133, "NNNNN", "M"},
-    {"Berekend Bedrag (incl. Btw)", 8, 133, 141, "", "M"},
-    {"Indicatie Debet/credit (01)", 1, 141, 142, "", "M"},
-    {"Bedrag Ontvangen Eigen Bijdrage Deelprestatie", 8, 142, 150, "", "C"},
-    {"Indicatie Debet/credit (02)", 1, 150, 151, "", "M"},
-    {"Btw-percentage Declaratiebedrag", 4, 151, 155, "", "C"},
-    {"Declaratiebedrag (incl. Btw)", 8, 155, 163, "", "C"},
-    {"Indicatie Debet/credit (03)", 1, 163, 164, "", "M"},
-    {"Referentienummer Dit Tariefrecord", 20, 164, 184, "", "M"},
-    {"Referentienummer Voorgaande Gerelateerde Tariefrecord", 20, 184, 204, "", "C"},
-    {"Reserve", 106, 204, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0601", "T", "", "", "", "Waarde '06' vullen.", "Identificatie van het soort record in een externe-integratiebericht."},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "0602", "T", "", "", "", "", "Unieke codering van een detailrecord.\nDe identificatie wordt ingevuld door de zender van het 'heenbericht'. In een retourrecord wordt geen nieuw nummer gebruikt, doch hetzelfde nummer als in het 'heenrecord' ingevuld."},
+    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "M", "N", "0603", "L", "", "", "", "Waarde dient gelijk te zijn aan die in het Burgerservicenummer in het bovenliggende prestatierecord.", "Een door de overheid toegekend identificerend nummer in het kader van het vereenvoudigen van het contact tussen overheid en burgers en het verminderen van de administratieve lasten.\nVoor meer informatie over het BSN kunt u terecht bij het Informatiepunt BSN in de zorg (www.infobsnzorg.nl)."},
+    {"Uzovi-nummer", 4, 23, 27, "", "M", "N", "0604", "L", "", "", "", "Waarde dient gelijk te zijn aan die in het UZOVI-nummer in het bovenliggende prestatierecord.", "Identificatie van een (zorg)verzekeraar die betrokken is bij de uitvoering van de Basisverzekering en/of de Algemene Wet Bijzondere Ziektekosten.\n\"UZOVI = Unieke ZOrgVerzekeraars Identificatie. In het UZOVI-register worden de nummers beheerd; hierin is ook aangegeven welke nummers relevant zijn voor declaraties. Naam gegeven voorheen: \"\"Code zorgverzekeraar\"\".\""},
+    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "C", "AN", "0605", "L", "", "", "", "Waarde dient gelijk te zijn aan die in het Verzekerdennummer in het bovenliggende prestatierecord.", "Nummer waaronder een verzekerde bij de zorgverzekeraar is ingeschreven.\nIdentificatienummer per verzekerde (per verzekeraar toegekend). Dit nummer behoort uniek te zijn bij de zorgverzekeraar."},
+    {"Aanduiding Prestatiecodelijst (01)", 3, 42, 45, "", "M", "N", "0606", "L", "COD367-VEKT", "TOEGEPASTE PRESTATIECODELIJST", "", "Zelfde prestatiecodelijst als in prestatierecord invullen.", "Code die aangeeft welke prestatiecodelijst gebruikt is, met aanduiding van de oorsprong van de codes en/of de beheerder ervan."},
+    {"Declaratiecode", 6, 45, 51, "", "M", "AN", "0607", "L", "", "", "", "Zelfde waarde invullen als in het prestatierecord.", "Code die de declaratie van een geleverde (DBC)zorgprestatie door een zorginstelling identificeert."},
+    {"Begindatum Prestatie", 8, 51, 59, "EEJJMMDD", "M", "N", "0608", "L", "", "", "", "Zelfde waarde invullen als in het prestatierecord.", "Datum waarop de prestatie feitelijk is of wordt uitgevoerd. Als de uitgevoerde prestatie betrekking heeft op meerdere dagen dan is het de begindatum."},
+    {"Prestatievolgnummer Algemeen", 2, 59, 61, "", "M", "N", "0609", "L", "", "", "", "Zelfde waarde invullen als in het prestatierecord.", "Nummer dat prestaties met gelijke identificatie uniek maakt per declaratiebestand."},
+    {"Soort Prestatie/tarief", 2, 61, 63, "", "M", "N", "0610", "L", "COD029-VEKT", "CODERING SOORT PRESTATIES/TARIEF", "", "\"Voor DBC: 10= DBC-behandeling, 11 = Verblijf.  Voor OVP: 02 = Kosten instelling; 04 = honorarium medisch specialist.\"", "Code die soort prestatie of soort tarief weergeeft."},
+    {"Aanduiding Prestatiecodelijst (02)", 3, 63, 66, "", "C", "N", "0611", "", "COD367-VEKT", "TOEGEPASTE PRESTATIECODELIJST", "", "Conditie: Alleen invullen als de prestatiecodelijst van dit tariefrecord afwijkt van die in het prestatierecord.", "Code die aangeeft welke prestatiecodelijst gebruikt is, met aanduiding van de oorsprong van de codes en/of de beheerder ervan."},
+    {"Declaratiecode Deelprestatie", 6, 66, 72, "", "M", "AN", "0612", "", "", "", "", "\"DBC: code behandeling of verbijf.  OVP: zelfde declaratiecode kosten of honorarium als in \"\"0409 Declaratiecode\"\".\"", "Code die de declaratie van een deelprestatie identificeert."},
+    {"Poortspecialisme", 4, 72, 76, "NNNN", "C", "N", "0613", "", "COD016-VEKT", "CODERING ZORGVERLENERSSPECIFICATIE", "", "Conditie: verplicht vullen bij DBC-behandeling (altijd met code 0329).", "Bestaat uit ZORGVERLENERSSOORT (COD008) en ZORGVERLENER SPECIFICATIENUMMER (COD007).\nSoort/beroepsgroep van de hoofdverantwoordelijke zorgverlener in een zorg-traject"},
+    {"Zorgverlenerscode Behandelaar/uitvoerder", 8, 76, 84, "NNNNNNNN", "M", "N", "0614", "", "", "", "", "Conditie: Invullen zorgverlenerscode instelling of zorgverlenerscode van aan de organisatie (incl. praktijk)  verbonden zorgverlener. Zowel voor DBC- behandeling, verblijf, OVP kosten en OVP honorarium.", "De identificatiecode van de zorgverlener (natuurlijk persoon of instelling)."},
+    {"Zorgverlenersspecificatie Behandelaar/uitvoerder (subberoepsgroep)", 4, 84, 88, "NNNN", "C", "N", "0615", "", "COD016-VEKT", "CODERING ZORGVERLENERSSPECIFICATIE", "", "Conditie: verplicht vullen bij OVP honorarium met code van uitvoerend specialisme.", "Bestaat uit ZORGVERLENERSSOORT (COD008) en ZORGVERLENER SPECIFICATIENUMMER (COD007).\nNadere verbijzondering van de zorgverlener per soort/beroepsgroep."},
+    {"Begindatum Deelprestatie", 8, 88, 96, "EEJJMMDD", "M", "N", "0616", "L", "", "", "", "\"Voor DBC-behandeling gelijk aan \"\"0411 Begindatum prestatie\"\". Voor DBC-verblijf gelijk aan de begindatum van de verblijfsoort in dit tariefrecord. Voor OVP gelijk aan \"\"0411 Begindatum prestatie\"\".\"", "Datum waarop de deelprestatie feitelijk is of wordt uitgevoerd. Als de uitgevoerde prestatie betrekking heeft op meerdere dagen dan is het de begindatum."},
+    {"Einddatum Deelprestatie", 8, 96, 104, "EEJJMMDD", "M", "N", "0617", "", "", "", "", "\"Voor DBC-behandeling gelijk aan \"\"0412 Einddatum prestatie\"\". Voor DBC-verblijf gelijk aan de einddatum van de verblijfsoort in dit tariefrecord (aantal aaneengesloten dagen vanaf \"\"Begindatum deelprestatie\"\"). Voor OVP gelijk aan \"\"0412 Einddatum prestatie\"\".\"", "Datum waarop de deelprestatie is beëindigd."},
+    {"Aantal Uitgevoerde Prestaties", 4, 104, 108, "", "M", "N", "0618", "", "", "", "", "\"Defaultwaarde voor DBC-behandeling \"\"0001\"\". Voor DBC-verblijf betreft het het aantal aaneengesloten dagen voor de verblijfssoort van dit tariefrecord.\"", "Hoeveelheid verrichte prestaties in de prestatieperiode."},
+    {"Totale Tijd", 6, 108, 114, "", "O", "N", "0619", "", "", "", "", "Conditie: Relevant voor DBC-behandeling, wel/niet invullen afhankelijk van bilaterale afspraken.", "Totale tijd die aan de prestatie besteed is, in overeenkomst met de spelregels van DBC Onderhoud."},
+    {"Indirecte Tijd", 6, 114, 120, "", "O", "N", "0620", "", "", "", "", "Conditie: Relevant voor DBC-behandeling, wel/niet invullen afhankelijk van bilaterale afspraken.", "De indirecte tijd van de prestatie, in overeenkomst met de spelregels van DBC Onderhoud.."},
+    {"Tarief Prestatie (incl. Btw)", 8, 120, 128, "", "M", "N", "0621", "", "", "", "", "\"Tarief behorend bij \"\"Soort prestatie/tarief\"\" en \"\"Declaratiecode deelprestatie\"\".\"", "Tarief van de individuele prestatie, ongeacht wie (kunnen meerdere partijen zijn) dit betaalt."},
+    {"Verrekenpercentage", 5, 128, 133, "NNNNN", "M", "N", "0622", "", "", "", "", "\"Defaultwaarde: \"\"10000\"\" (100%).\"", "Berekeningsfactor over het normtarief voor het feitelijk gebruikte aandeel (event. in tijd) aan te geven in de declaratie van kosten, honorarium of verrichting."},
+    {"Berekend Bedrag (incl. Btw)", 8, 133, 141, "", "M", "N", "0623", "", "", "", "", "", "Het berekend bedrag is het bedrag dat de zorgverlener wil ontvangen, ongeacht wie het betaalt (verzekeraar, verzekerde, ...)."},
+    {"Indicatie Debet/credit (01)", 1, 141, 142, "", "M", "AN", "0624", "", "COD043-VEKT", "D/C", "", "De defaultwaarde is 'D' (nul of positief bedrag). I.g.v. negatief bedrag 'C' invullen.", "Indicatie of een bedrag/aantal debet (positief) of credit (negatief) is."},
+    {"Bedrag Ontvangen Eigen Bijdrage Deelprestatie", 8, 142, 150, "", "C", "N", "0625", "", "", "", "", "Conditie: Invullen verplicht als de zorgaanbieder de eigen bijdrage heeft geind of gaat innen.", "Het van verzekerde (te) ontvangen bedrag aan eigen bijdrage voor deze deelprestatie."},
+    {"Indicatie Debet/credit (02)", 1, 150, 151, "", "M", "AN", "0626", "", "COD043-VEKT", "D/C", "", "De defaultwaarde is 'D' (nul of positief bedrag). I.g.v. negatief bedrag 'C' invullen.", "Indicatie of een bedrag/aantal debet (positief) of credit (negatief) is."},
+    {"Btw-percentage Declaratiebedrag", 4, 151, 155, "", "C", "N", "0627", "", "", "", "", "Conditie: verplicht invullen als over de desbetreffende prestatie BTW geheven wordt.", "BTW-percentage dat van toepassing is.\nHet declaratiebedrag is het deel van het berekend bedrag dat de zorgverlener daadwerkelijk in rekening brengt bij de ontvanger van deze declaratieregel."},
+    {"Declaratiebedrag (incl. Btw)", 8, 155, 163, "", "C", "N", "0628", "", "", "", "", "\"Conditie: verplicht vullen, veld kan nullen bevatten als resultante van \"\"Berekend bedrag\"\" en betaalde of te betalen eigen bijdragen nul is.\"", "Het bedrag dat gedeclareerd wordt.\nHet declaratiebedrag is het deel van het berekende bedrag dat de zorgverlener daadwerkelijk in rekening brengt bij de ontvanger van deze declaratieregel."},
+    {"Indicatie Debet/credit (03)", 1, 163, 164, "", "M", "AN", "0629", "", "COD043-VEKT", "D/C", "", "De defaultwaarde is 'D' (nul of positief bedrag). I.g.v. negatief bedrag 'C' invullen.", "Indicatie of een bedrag/aantal debet (positief) of credit (negatief) is."},
+    {"Referentienummer Dit Tariefrecord", 20, 164, 184, "", "M", "AN", "0630", "", "", "", "", "Zie verder het invulinstructiedocument.", "Uniek referentienummer die de zorgverlener heeft toegekend aan deze declaratie voor (een deel van) de prestatie."},
+    {"Referentienummer Voorgaande Gerelateerde Tariefrecord", 20, 184, 204, "", "C", "AN", "0631", "", "", "", "", "Conditie: invullen verplicht als er sprake is van een creditpost. Hier wordt dan het nummer van de voorgaande debetpost ingevuld.", "Uniek referentienummer die de zorgverlener heeft toegekend aan een voorgaand tariefrecord, dat gerelateerd is aan deze prestatie."},
+    {"Reserve", 106, 204, 310, "", "S", "AN", "0680", "", "", "", "", "Verplicht vullen met spaties.", "Loze posities in een bericht ten behoeve van het op gelijke lengte brengen van records dan wel ruimte gereserveerd voor toekomstig gebruik."},
 };
 
 constexpr Veld velden98[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M"},
-    {"Vrije Tekst", 140, 18, 158, "", "M"},
-    {"Reserve", 152, 158, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9801", "T", "", "", "", "Waarde '98' vullen.", "Identificatie van het soort record in een externe-integratiebericht."},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "9802", "T", "", "", "", "", "Unieke codering van een detailrecord.\nDe identificatie wordt ingevuld door de zender van het 'heenbericht'. In een retourrecord wordt geen nieuw nummer gebruikt, doch hetzelfde nummer als in het 'heenrecord' ingevuld."},
+    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M", "N", "9803", "T", "", "", "", "", "Uniek aanduiding van een regel vrije tekst.\nBinnen elke reeks bij elkaar horende regels vrije tekst begint de nummering met '0001' en wordt voor volgende regels steeds met 1 verhoogd. Mogelijkheden tot maximaal '9999'."},
+    {"Vrije Tekst", 140, 18, 158, "", "M", "AN", "9804", "", "", "", "", "", "Vrije tekst (bijvoorbeeld een toelichting) in een bericht."},
+    {"Reserve", 152, 158, 310, "", "S", "AN", "9880", "", "", "", "", "Verplicht vullen met spaties.", "Loze posities in een bericht ten behoeve van het op gelijke lengte brengen van records dan wel ruimte gereserveerd voor toekomstig gebruik."},
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Aantal Verzekerdenrecords", 6, 2, 8, "", "M"},
-    {"Aantal Debiteurrecords", 6, 8, 14, "", "C"},
-    {"Aantal Prestatierecords", 6, 14, 20, "", "M"},
-    {"Aantal Tariefrecords", 6, 20, 26, "", "M"},
-    {"Aantal Commentaarrecords", 6, 26, 32, "", "C"},
-    {"Totaal Aantal Detailrecords", 7, 32, 39, "", "M"},
-    {"Totaal Declaratiebedrag", 11, 39, 50, "", "C"},
-    {"Indicatie Debet/credit", 1, 50, 51, "", "M"},
-    {"Reserve", 259, 51, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901", "T", "", "", "", "Waarde '99' vullen.", "Identificatie van het soort record in een externe-integratiebericht."},
+    {"Aantal Verzekerdenrecords", 6, 2, 8, "", "M", "N", "9902", "", "", "", "", "", "Het aantal voorafgaande verzekerdenrecords."},
+    {"Aantal Debiteurrecords", 6, 8, 14, "", "C", "N", "9903", "", "", "", "", "Indien het bericht naar de zorgverzekeraar gaat, bevat het bestand 0 debiteurrecords. In geval geen debiteurrecords aanwezig zijn, dan '000000' vullen.", "Het aantal voorafgaande debiteurrecords."},
+    {"Aantal Prestatierecords", 6, 14, 20, "", "M", "N", "9904", "", "", "", "", "", "Het aantal voorafgaande prestatierecords."},
+    {"Aantal Tariefrecords", 6, 20, 26, "", "M", "N", "9905", "", "", "", "", "", "Het aantal tariefrecords behorend bij het betreffende factuurnummer."},
+    {"Aantal Commentaarrecords", 6, 26, 32, "", "C", "N", "9906", "", "", "", "", "In geval geen commentaarrecords aanwezig zijn, dan '000000' vullen.", "Het totaal aantal voorafgaande commentaarrecords."},
+    {"Totaal Aantal Detailrecords", 7, 32, 39, "", "M", "N", "9907", "", "", "", "", "", "Het totaal aantal voorafgaande detailrecords."},
+    {"Totaal Declaratiebedrag", 11, 39, 50, "", "C", "N", "9908", "", "", "", "", "\"Verplicht vullen; veld kan nullen bevatten als resultante van debet- en creditbedragen nul is.\"", "Som van de te declareren bedragen."},
+    {"Indicatie Debet/credit", 1, 50, 51, "", "M", "AN", "9909", "", "COD043-VEKT", "D/C", "", "De defaultwaarde is 'D' (nul of positief bedrag). I.g.v. negatief bedrag 'C' invullen.", "Indicatie of een bedrag/aantal debet (positief) of credit (negatief) is."},
+    {"Reserve", 259, 51, 310, "", "S", "AN", "9980", "", "", "", "", "Verplicht vullen met spaties.", "Loze posities in een bericht ten behoeve van het op gelijke lengte brengen van records dan wel ruimte gereserveerd voor toekomstig gebruik."},
 };
 
 }  // namespace
@@ -160,12 +177,12 @@ GZ311V0201::GZ311V0201() {
     Subversie = "01";
     Codes = {"181"};
     Regels.reserve(6);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Verzekerdenrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"04", "Prestatierecord", {std::begin(velden04), std::end(velden04)}});
     Regels.push_back({"06", "Tariefrecord", {std::begin(velden06), std::end(velden06)}});
-    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}, true, "*", 0, Onbegrensd});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

@@ -3,9 +3,19 @@
 // GZ340 01.00: registry entry 25, from GZ340V0100.layout.
 // Source: the catalogue's table (record set F)
 // Records:
-//   01 Voorlooprecord   the catalogue's tables: given in full with the definition
+//   01 Voorlooprecord   the catalogue's tables: given in full with the definition | type, nummer
+//                       carried over where name, start and length are identical to record 01 of
+//                       AW319v1.4_BERu7.xlsx#GIS027-028 (4 of 8 fields) | ouder, voorkomen: the
+//                       generic format: the file opens with the header and closes with the trailer,
+//                       once each; a comment record belongs under the record it follows
+//                       (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   04 Prestatierecord  the catalogue's tables: given in full with the definition
-//   99 Sluitrecord      the catalogue's tables: given in full with the definition
+//   99 Sluitrecord      the catalogue's tables: given in full with the definition | type, nummer
+//                       carried over where name, start and length are identical to record 99 of
+//                       AW319v1.4_BERu7.xlsx#GIS027-028 (1 of 4 fields) | ouder, voorkomen: the
+//                       generic format: the file opens with the header and closes with the trailer,
+//                       once each; a comment record belongs under the record it follows
+//                       (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -14,10 +24,10 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M"},
-    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M"},
-    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
+    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M", "N", "0102"},
+    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M", "N", "0103"},
+    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C", "N", "0104"},
     {"Identificatie Afzender", 2, 9, 11, "", "M"},
     {"Aanmaakdatum En Aanmaaktijd Bericht", 14, 11, 25, "EEJJMMDDUUMMSS", "M"},
     {"Berichtnummer", 6, 25, 31, "", "M"},
@@ -48,7 +58,7 @@ constexpr Veld velden04[] = {
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
     {"Aantal Prestatierecords", 8, 2, 10, "", "M"},
     {"Aantal Unieke Bsn's", 8, 10, 18, "", "M"},
     {"Reserve", 152, 18, 170, "", "S"},
@@ -62,9 +72,9 @@ GZ340V0100::GZ340V0100() {
     Subversie = "00";
     Codes = {"249"};
     Regels.reserve(3);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"04", "Prestatierecord", {std::begin(velden04), std::end(velden04)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

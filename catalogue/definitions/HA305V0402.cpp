@@ -5,20 +5,31 @@
 // Records:
 //   01 Voorlooprecord     the catalogue's tables: header, prefix 1, body 1, filler to 310, return
 //                         block 9 at 310, filler to 380; also published in
-//                         olmeca/vektor:doctypes.nim@a986dc5
+//                         olmeca/vektor:doctypes.nim@a986dc5 | type, nummer:
+//                         vektor-doctypes-a986dc5.json | ouder, voorkomen: the generic format: the
+//                         file opens with the header and closes with the trailer, once each; a
+//                         comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Verzekerdenrecord  olmeca/vektor:doctypes.nim@a986dc5 (HA305 4.2, EI code 113); that source
 //                         gives no patterns and at most M (M set on the record kind); 2 patterns
 //                         filled in from the same name and width in an official sheet or the
-//                         catalogue's tables
+//                         catalogue's tables | type, nummer: vektor-doctypes-a986dc5.json
 //   04 Prestatierecord    olmeca/vektor:doctypes.nim@a986dc5 (HA305 4.2, EI code 113); that source
 //                         gives no patterns and at most M (M set on the record kind); 3 patterns
 //                         filled in from the same name and width in an official sheet or the
-//                         catalogue's tables
+//                         catalogue's tables | type, nummer: vektor-doctypes-a986dc5.json
 //   98 Commentaarrecord   the catalogue's tables: comment form 1, filler to 310, return block 3 at
 //                         310, filler to 380; also published in olmeca/vektor:doctypes.nim@a986dc5
+//                         | type, nummer: vektor-doctypes-a986dc5.json | ouder, voorkomen: the
+//                         generic format: the file opens with the header and closes with the
+//                         trailer, once each; a comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   99 Sluitrecord        the catalogue's tables: return trailer, filler to 380; also published in
 //                         olmeca/vektor:doctypes.nim@a986dc5, whose counters carry the declaration
-//                         trailer's names
+//                         trailer's names | type, nummer: vektor-doctypes-a986dc5.json | ouder,
+//                         voorkomen: the generic format: the file opens with the header and closes
+//                         with the trailer, once each; a comment record belongs under the record it
+//                         follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -27,148 +38,148 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M"},
-    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M"},
-    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C"},
-    {"Soort Bericht", 1, 9, 10, "", "M"},
-    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O"},
-    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C"},
-    {"Uzovi-nummer", 4, 26, 30, "", "C"},
-    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C"},
-    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C"},
-    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C"},
-    {"Instellingscode", 8, 54, 62, "NNNNNNNN", "C"},
-    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M"},
-    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M"},
-    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M"},
-    {"Factuurnummer Declarant", 12, 80, 92, "", "M"},
-    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M"},
-    {"Btw-identificatienummer", 14, 100, 114, "", "C"},
-    {"Valutacode", 3, 114, 117, "", "M"},
-    {"Reserve", 193, 117, 310, "", "S"},
-    {"Referentienummer Zorgverzekeraar", 24, 310, 334, "", "C"},
-    {"Dagtekening Retourbericht", 8, 334, 342, "EEJJMMDD", "M"},
-    {"Code Verwerking", 3, 342, 345, "", "M"},
-    {"Fout Rubrieknummer (01)", 4, 345, 349, "", "C"},
-    {"Foutcode (01)", 3, 349, 352, "", "C"},
-    {"Indicatie Rubriek Gewijzigd (01)", 1, 352, 353, "", "C"},
-    {"Fout Rubrieknummer (02)", 4, 353, 357, "", "C"},
-    {"Foutcode (02)", 3, 357, 360, "", "C"},
-    {"Indicatie Rubriek Gewijzigd (02)", 1, 360, 361, "", "C"},
-    {"Fout Rubrieknummer (03)", 4, 361, 365, "", "C"},
-    {"Foutcode (03)", 3, 365, 368, "", "C"},
-    {"Indicatie Rubriek Gewijzigd (03)", 1, 368, 369, "", "C"},
-    {"Reserve", 11, 369, 380, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
+    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M", "N", "0102"},
+    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M", "N", "0103"},
+    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C", "N", "0104"},
+    {"Soort Bericht", 1, 9, 10, "", "M", "AN", "0105"},
+    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O", "N", "0106"},
+    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C", "AN", "0107"},
+    {"Uzovi-nummer", 4, 26, 30, "", "C", "N", "0108"},
+    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C", "N", "0109"},
+    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C", "N", "0110"},
+    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C", "N", "0111"},
+    {"Instellingscode", 8, 54, 62, "NNNNNNNN", "C", "N", "0112"},
+    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M", "N", "0113"},
+    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M", "N", "0114"},
+    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M", "N", "0115"},
+    {"Factuurnummer Declarant", 12, 80, 92, "", "M", "AN", "0116"},
+    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M", "N", "0117"},
+    {"Btw-identificatienummer", 14, 100, 114, "", "C", "AN", "0118"},
+    {"Valutacode", 3, 114, 117, "", "M", "AN", "0119"},
+    {"Reserve", 193, 117, 310, "", "S", "AN", "0180"},
+    {"Referentienummer Zorgverzekeraar", 24, 310, 334, "", "C", "AN", "0181"},
+    {"Dagtekening Retourbericht", 8, 334, 342, "EEJJMMDD", "M", "N", "0182"},
+    {"Code Verwerking", 3, 342, 345, "", "M", "N", "0189"},
+    {"Fout Rubrieknummer (01)", 4, 345, 349, "", "C", "N", "0190"},
+    {"Foutcode (01)", 3, 349, 352, "", "C", "N", "0191"},
+    {"Indicatie Rubriek Gewijzigd (01)", 1, 352, 353, "", "C", "AN", "0192"},
+    {"Fout Rubrieknummer (02)", 4, 353, 357, "", "C", "N", "0193"},
+    {"Foutcode (02)", 3, 357, 360, "", "C", "N", "0194"},
+    {"Indicatie Rubriek Gewijzigd (02)", 1, 360, 361, "", "C", "AN", "0195"},
+    {"Fout Rubrieknummer (03)", 4, 361, 365, "", "C", "N", "0196"},
+    {"Foutcode (03)", 3, 365, 368, "", "C", "N", "0197"},
+    {"Indicatie Rubriek Gewijzigd (03)", 1, 368, 369, "", "C", "AN", "0198"},
+    {"Reserve", 11, 369, 380, "", "S", "AN", "0199"},
 };
 
 constexpr Veld velden02[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", ""},
-    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", ""},
-    {"Uzovi-nummer", 4, 23, 27, "", ""},
-    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", ""},
-    {"Patient(identificatie)nummer", 11, 42, 53, "", ""},
-    {"Datum Geboorte Verzekerde", 8, 53, 61, "EEJJMMDD", ""},
-    {"Code Geslacht Verzekerde", 1, 61, 62, "", ""},
-    {"Naamcode/naamgebruik (01)", 1, 62, 63, "", ""},
-    {"Naam Verzekerde (01)", 25, 63, 88, "", ""},
-    {"Voorvoegsel Verzekerde (01)", 10, 88, 98, "", ""},
-    {"Naamcode/naamgebruik (02)", 1, 98, 99, "", ""},
-    {"Naam Verzekerde (02)", 25, 99, 124, "", ""},
-    {"Voorvoegsel Verzekerde (02)", 10, 124, 134, "", ""},
-    {"Voorletters Verzekerde", 6, 134, 140, "", ""},
-    {"Naamcode/naamgebruik (03)", 1, 140, 141, "", ""},
-    {"Postcode (huisadres) Verzekerde", 6, 141, 147, "NNNNAA", ""},
-    {"Postcode Buitenland", 9, 147, 156, "", ""},
-    {"Huisnummer (huisadres) Verzekerde", 5, 156, 161, "", ""},
-    {"Huisnummertoevoeging (huisadres) Verzekerde", 6, 161, 167, "", ""},
-    {"Code Land Verzekerde", 2, 167, 169, "", ""},
-    {"Debiteurnummer", 11, 169, 180, "", ""},
-    {"Indicatie Client Overleden", 1, 180, 181, "", ""},
-    {"Reserve", 129, 181, 310, "", ""},
-    {"Code Verwerking", 3, 310, 313, "", ""},
-    {"Fout Rubrieknummer (01)", 4, 313, 317, "", ""},
-    {"Foutcode (01)", 3, 317, 320, "", ""},
-    {"Indicatie Rubriek Gewijzigd (01)", 1, 320, 321, "", ""},
-    {"Fout Rubrieknummer (02)", 4, 321, 325, "", ""},
-    {"Foutcode (02)", 3, 325, 328, "", ""},
-    {"Indicatie Rubriek Gewijzigd (02)", 1, 328, 329, "", ""},
-    {"Fout Rubrieknummer (03)", 4, 329, 333, "", ""},
-    {"Foutcode (03)", 3, 333, 336, "", ""},
-    {"Indicatie Rubriek Gewijzigd (03)", 1, 336, 337, "", ""},
-    {"Reserve", 43, 337, 380, "", ""},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0201"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "", "N", "0202"},
+    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "", "N", "0203"},
+    {"Uzovi-nummer", 4, 23, 27, "", "", "N", "0204"},
+    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "", "AN", "0205"},
+    {"Patient(identificatie)nummer", 11, 42, 53, "", "", "AN", "0206"},
+    {"Datum Geboorte Verzekerde", 8, 53, 61, "EEJJMMDD", "", "N", "0207"},
+    {"Code Geslacht Verzekerde", 1, 61, 62, "", "", "N", "0208"},
+    {"Naamcode/naamgebruik (01)", 1, 62, 63, "", "", "N", "0209"},
+    {"Naam Verzekerde (01)", 25, 63, 88, "", "", "AN", "0210"},
+    {"Voorvoegsel Verzekerde (01)", 10, 88, 98, "", "", "AN", "0211"},
+    {"Naamcode/naamgebruik (02)", 1, 98, 99, "", "", "N", "0212"},
+    {"Naam Verzekerde (02)", 25, 99, 124, "", "", "AN", "0213"},
+    {"Voorvoegsel Verzekerde (02)", 10, 124, 134, "", "", "AN", "0214"},
+    {"Voorletters Verzekerde", 6, 134, 140, "", "", "AN", "0215"},
+    {"Naamcode/naamgebruik (03)", 1, 140, 141, "", "", "N", "0216"},
+    {"Postcode (huisadres) Verzekerde", 6, 141, 147, "NNNNAA", "", "AN", "0217"},
+    {"Postcode Buitenland", 9, 147, 156, "", "", "AN", "0218"},
+    {"Huisnummer (huisadres) Verzekerde", 5, 156, 161, "", "", "N", "0219"},
+    {"Huisnummertoevoeging (huisadres) Verzekerde", 6, 161, 167, "", "", "AN", "0220"},
+    {"Code Land Verzekerde", 2, 167, 169, "", "", "AN", "0221"},
+    {"Debiteurnummer", 11, 169, 180, "", "", "AN", "0222"},
+    {"Indicatie Client Overleden", 1, 180, 181, "", "", "N", "0223"},
+    {"Reserve", 129, 181, 310, "", "", "AN", "0280"},
+    {"Code Verwerking", 3, 310, 313, "", "", "N", "0289"},
+    {"Fout Rubrieknummer (01)", 4, 313, 317, "", "", "N", "0290"},
+    {"Foutcode (01)", 3, 317, 320, "", "", "N", "0291"},
+    {"Indicatie Rubriek Gewijzigd (01)", 1, 320, 321, "", "", "AN", "0292"},
+    {"Fout Rubrieknummer (02)", 4, 321, 325, "", "", "N", "0293"},
+    {"Foutcode (02)", 3, 325, 328, "", "", "N", "0294"},
+    {"Indicatie Rubriek Gewijzigd (02)", 1, 328, 329, "", "", "AN", "0295"},
+    {"Fout Rubrieknummer (03)", 4, 329, 333, "", "", "N", "0296"},
+    {"Foutcode (03)", 3, 333, 336, "", "", "N", "0297"},
+    {"Indicatie Rubriek Gewijzigd (03)", 1, 336, 337, "", "", "AN", "0298"},
+    {"Reserve", 43, 337, 380, "", "", "AN", "0299"},
 };
 
 constexpr Veld velden04[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", ""},
-    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", ""},
-    {"Uzovi-nummer", 4, 23, 27, "", ""},
-    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", ""},
-    {"Machtigingsnummer", 15, 42, 57, "", ""},
-    {"Doorsturen Toegestaan", 1, 57, 58, "", ""},
-    {"Begindatum Prestatie", 8, 58, 66, "EEJJMMDD", ""},
-    {"Einddatum Prestatie", 8, 66, 74, "EEJJMMDD", ""},
-    {"Aanduiding Prestatiecodelijst", 3, 74, 77, "", ""},
-    {"Prestatiecode", 5, 77, 82, "", ""},
-    {"Aantal Uitgevoerde Prestaties", 4, 82, 86, "", ""},
-    {"Zorgverlenerscode Behandelaar/uitvoerder", 8, 86, 94, "NNNNNNNN", ""},
-    {"Tarief Prestatie (incl. Btw)", 8, 94, 102, "", ""},
-    {"Berekend Bedrag (incl. Btw)", 8, 102, 110, "", ""},
-    {"Indicatie Debet/credit (01)", 1, 110, 111, "", ""},
-    {"Btw-percentage Declaratiebedrag", 4, 111, 115, "", ""},
-    {"Declaratiebedrag (incl. Btw)", 8, 115, 123, "", ""},
-    {"Indicatie Debet/credit (02)", 1, 123, 124, "", ""},
-    {"Referentienummer Dit Prestatierecord", 20, 124, 144, "", ""},
-    {"Referentienummer Voorgaande Gerelateerde Prestatierecord", 20, 144, 164, "", ""},
-    {"Reserve", 146, 164, 310, "", ""},
-    {"Toegekend Bedrag", 8, 310, 318, "", ""},
-    {"Indicatie Debet/credit (03)", 1, 318, 319, "", ""},
-    {"Code Verwerking", 3, 319, 322, "", ""},
-    {"Fout Rubrieknummer (01)", 4, 322, 326, "", ""},
-    {"Foutcode (01)", 3, 326, 329, "", ""},
-    {"Indicatie Rubriek Gewijzigd (01)", 1, 329, 330, "", ""},
-    {"Fout Rubrieknummer (02)", 4, 330, 334, "", ""},
-    {"Foutcode (02)", 3, 334, 337, "", ""},
-    {"Indicatie Rubriek Gewijzigd (02)", 1, 337, 338, "", ""},
-    {"Fout Rubrieknummer (03)", 4, 338, 342, "", ""},
-    {"Foutcode (03)", 3, 342, 345, "", ""},
-    {"Indicatie Rubriek Gewijzigd (03)", 1, 345, 346, "", ""},
-    {"Reserve", 34, 346, 380, "", ""},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0401"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "", "N", "0402"},
+    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "", "N", "0403"},
+    {"Uzovi-nummer", 4, 23, 27, "", "", "N", "0404"},
+    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "", "AN", "0405"},
+    {"Machtigingsnummer", 15, 42, 57, "", "", "AN", "0406"},
+    {"Doorsturen Toegestaan", 1, 57, 58, "", "", "N", "0407"},
+    {"Begindatum Prestatie", 8, 58, 66, "EEJJMMDD", "", "N", "0408"},
+    {"Einddatum Prestatie", 8, 66, 74, "EEJJMMDD", "", "N", "0409"},
+    {"Aanduiding Prestatiecodelijst", 3, 74, 77, "", "", "N", "0410"},
+    {"Prestatiecode", 5, 77, 82, "", "", "N", "0411"},
+    {"Aantal Uitgevoerde Prestaties", 4, 82, 86, "", "", "N", "0412"},
+    {"Zorgverlenerscode Behandelaar/uitvoerder", 8, 86, 94, "NNNNNNNN", "", "N", "0413"},
+    {"Tarief Prestatie (incl. Btw)", 8, 94, 102, "", "", "N", "0414"},
+    {"Berekend Bedrag (incl. Btw)", 8, 102, 110, "", "", "N", "0415"},
+    {"Indicatie Debet/credit (01)", 1, 110, 111, "", "", "AN", "0416"},
+    {"Btw-percentage Declaratiebedrag", 4, 111, 115, "", "", "N", "0417"},
+    {"Declaratiebedrag (incl. Btw)", 8, 115, 123, "", "", "N", "0418"},
+    {"Indicatie Debet/credit (02)", 1, 123, 124, "", "", "AN", "0419"},
+    {"Referentienummer Dit Prestatierecord", 20, 124, 144, "", "", "AN", "0420"},
+    {"Referentienummer Voorgaande Gerelateerde Prestatierecord", 20, 144, 164, "", "", "AN", "0421"},
+    {"Reserve", 146, 164, 310, "", "", "AN", "0480"},
+    {"Toegekend Bedrag", 8, 310, 318, "", "", "N", "0481"},
+    {"Indicatie Debet/credit (03)", 1, 318, 319, "", "", "AN", "0482"},
+    {"Code Verwerking", 3, 319, 322, "", "", "N", "0489"},
+    {"Fout Rubrieknummer (01)", 4, 322, 326, "", "", "N", "0490"},
+    {"Foutcode (01)", 3, 326, 329, "", "", "N", "0491"},
+    {"Indicatie Rubriek Gewijzigd (01)", 1, 329, 330, "", "", "AN", "0492"},
+    {"Fout Rubrieknummer (02)", 4, 330, 334, "", "", "N", "0493"},
+    {"Foutcode (02)", 3, 334, 337, "", "", "N", "0494"},
+    {"Indicatie Rubriek Gewijzigd (02)", 1, 337, 338, "", "", "AN", "0495"},
+    {"Fout Rubrieknummer (03)", 4, 338, 342, "", "", "N", "0496"},
+    {"Foutcode (03)", 3, 342, 345, "", "", "N", "0497"},
+    {"Indicatie Rubriek Gewijzigd (03)", 1, 345, 346, "", "", "AN", "0498"},
+    {"Reserve", 34, 346, 380, "", "", "AN", "0499"},
 };
 
 constexpr Veld velden98[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M"},
-    {"Vrije Tekst", 140, 18, 158, "", "M"},
-    {"Reserve", 152, 158, 310, "", "S"},
-    {"Code Verwerking", 3, 310, 313, "", "M"},
-    {"Fout Rubrieknummer (01)", 4, 313, 317, "", "C"},
-    {"Foutcode (01)", 3, 317, 320, "", "C"},
-    {"Indicatie Rubriek Gewijzigd (01)", 1, 320, 321, "", "C"},
-    {"Fout Rubrieknummer (02)", 4, 321, 325, "", "C"},
-    {"Foutcode (02)", 3, 325, 328, "", "C"},
-    {"Indicatie Rubriek Gewijzigd (02)", 1, 328, 329, "", "C"},
-    {"Fout Rubrieknummer (03)", 4, 329, 333, "", "C"},
-    {"Foutcode (03)", 3, 333, 336, "", "C"},
-    {"Indicatie Rubriek Gewijzigd (03)", 1, 336, 337, "", "C"},
-    {"Reserve", 43, 337, 380, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9801"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "9802"},
+    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M", "N", "9803"},
+    {"Vrije Tekst", 140, 18, 158, "", "M", "AN", "9804"},
+    {"Reserve", 152, 158, 310, "", "S", "AN", "9880"},
+    {"Code Verwerking", 3, 310, 313, "", "M", "N", "9889"},
+    {"Fout Rubrieknummer (01)", 4, 313, 317, "", "C", "N", "9890"},
+    {"Foutcode (01)", 3, 317, 320, "", "C", "N", "9891"},
+    {"Indicatie Rubriek Gewijzigd (01)", 1, 320, 321, "", "C", "AN", "9892"},
+    {"Fout Rubrieknummer (02)", 4, 321, 325, "", "C", "N", "9893"},
+    {"Foutcode (02)", 3, 325, 328, "", "C", "N", "9894"},
+    {"Indicatie Rubriek Gewijzigd (02)", 1, 328, 329, "", "C", "AN", "9895"},
+    {"Fout Rubrieknummer (03)", 4, 329, 333, "", "C", "N", "9896"},
+    {"Foutcode (03)", 3, 333, 336, "", "C", "N", "9897"},
+    {"Indicatie Rubriek Gewijzigd (03)", 1, 336, 337, "", "C", "AN", "9898"},
+    {"Reserve", 43, 337, 380, "", "S", "AN", "9899"},
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Aantal Verzekerdenrecords Retour", 6, 2, 8, "", "C"},
-    {"Aantal Debiteurrecords Retour", 6, 8, 14, "", "C"},
-    {"Aantal Prestatierecords Retour", 6, 14, 20, "", "C"},
-    {"Aantal Commentaarrecords Retour", 6, 20, 26, "", "C"},
-    {"Totaal Aantal Detailrecords Retour", 7, 26, 33, "", "C"},
-    {"Totaal Ingediend Declaratiebedrag", 11, 33, 44, "", "C"},
-    {"Indicatie Debet/credit (01)", 1, 44, 45, "", "M"},
-    {"Totaal Toegekend Bedrag", 11, 45, 56, "", "C"},
-    {"Indicatie Debet/credit (02)", 1, 56, 57, "", "M"},
-    {"Reserve", 323, 57, 380, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
+    {"Aantal Verzekerdenrecords Retour", 6, 2, 8, "", "C", "N", "9902"},
+    {"Aantal Debiteurrecords Retour", 6, 8, 14, "", "C", "N", "9903"},
+    {"Aantal Prestatierecords Retour", 6, 14, 20, "", "C", "N", "9904"},
+    {"Aantal Commentaarrecords Retour", 6, 20, 26, "", "C", "N", "9905"},
+    {"Totaal Aantal Detailrecords Retour", 7, 26, 33, "", "C", "N", "9906"},
+    {"Totaal Ingediend Declaratiebedrag", 11, 33, 44, "", "C", "N", "9907"},
+    {"Indicatie Debet/credit (01)", 1, 44, 45, "", "M", "AN", "9908"},
+    {"Totaal Toegekend Bedrag", 11, 45, 56, "", "C", "N", "9909"},
+    {"Indicatie Debet/credit (02)", 1, 56, 57, "", "M", "AN", "9910"},
+    {"Reserve", 323, 57, 380, "", "S", "AN", "9980"},
 };
 
 }  // namespace
@@ -179,11 +190,11 @@ HA305V0402::HA305V0402() {
     Subversie = "02";
     Codes = {"113"};
     Regels.reserve(5);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Verzekerdenrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"04", "Prestatierecord", {std::begin(velden04), std::end(velden04)}});
-    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}, true, "*", 0, Onbegrensd});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

@@ -4,7 +4,11 @@
 // Source: the catalogue's table (record set G)
 // Records:
 //   01 Voorlooprecord                        the catalogue's tables: header, prefix 2, body 11,
-//                                            filler to 310, return block 5 at 310, filler to 350
+//                                            filler to 310, return block 5 at 310, filler to 350 |
+//                                            ouder, voorkomen: the generic format: the file opens
+//                                            with the header and closes with the trailer, once
+//                                            each; a comment record belongs under the record it
+//                                            follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Clientrecord                          no published layout: the record kind only, of the 30
 //                                            fields that the catalogue's table counts
 //   03 Relatierecord                         no published layout: the record kind only, of the 23
@@ -30,9 +34,20 @@
 //   25 Zorgzwaartepakketrecord (toegewezen)  no published layout: the record kind only, of the 23
 //                                            fields that the catalogue's table counts
 //   98 Commentaarrecord                      the catalogue's tables: comment form 2, filler to 310,
-//                                            return block 4 at 310, filler to 350
+//                                            return block 4 at 310, filler to 350 | type, nummer
+//                                            carried over where name, start and length are
+//                                            identical to record 98 of
+//                                            AW319v1.4_BERu7.xlsx#GIS027-028 (1 of 9 fields) |
+//                                            ouder, voorkomen: the generic format: the file opens
+//                                            with the header and closes with the trailer, once
+//                                            each; a comment record belongs under the record it
+//                                            follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   99 Sluitrecord                           no published layout: the record kind only, of the 16
-//                                            fields that the catalogue's table counts
+//                                            fields that the catalogue's table counts | ouder,
+//                                            voorkomen: the generic format: the file opens with the
+//                                            header and closes with the trailer, once each; a
+//                                            comment record belongs under the record it follows
+//                                            (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -113,7 +128,7 @@ constexpr Veld velden98[] = {
     {"Identificatiedetailrecord", 12, 2, 14, "", "M"},
     {"Regelnummer", 4, 14, 18, "", "M"},
     {"Regel", 140, 18, 158, "", "M"},
-    {"Reserve", 152, 158, 310, "", "S"},
+    {"Reserve", 152, 158, 310, "", "S", "AN", "9880"},
     {"Retourcode01", 4, 310, 314, "", "M"},
     {"Retourcode02", 4, 314, 318, "", "O"},
     {"Retourcode03", 4, 318, 322, "", "O"},
@@ -132,7 +147,7 @@ JW302V0304::JW302V0304() {
     Subversie = "04";
     Codes = {"437"};
     Regels.reserve(15);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Clientrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"03", "Relatierecord", {std::begin(velden03), std::end(velden03)}});
     Regels.push_back({"04", "Adresrecord", {std::begin(velden04), std::end(velden04)}});
@@ -145,8 +160,8 @@ JW302V0304::JW302V0304() {
     Regels.push_back({"15", "Productrecord (toegewezen)", {std::begin(velden15), std::end(velden15)}});
     Regels.push_back({"22", "Zorgzwaartepakketrecord (beschikt)", {std::begin(velden22), std::end(velden22)}});
     Regels.push_back({"25", "Zorgzwaartepakketrecord (toegewezen)", {std::begin(velden25), std::end(velden25)}});
-    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}, true, "*", 0, Onbegrensd});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

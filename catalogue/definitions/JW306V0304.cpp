@@ -4,7 +4,11 @@
 // Source: the catalogue's table (record set I)
 // Records:
 //   01 Voorlooprecord                      the catalogue's tables: header, prefix 2, body 11,
-//                                          filler to 180, return block 5 at 180, filler to 220
+//                                          filler to 180, return block 5 at 180, filler to 220 |
+//                                          ouder, voorkomen: the generic format: the file opens
+//                                          with the header and closes with the trailer, once each;
+//                                          a comment record belongs under the record it follows
+//                                          (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Clientrecord                        no published layout: the record kind only, of the 19
 //                                          fields that the catalogue's table counts
 //   07 Productrecord (geleverd)            no published layout: the record kind only, of the 20
@@ -12,7 +16,11 @@
 //   27 Zorgzwaartepakketrecord (geleverd)  no published layout: the record kind only, of the 20
 //                                          fields that the catalogue's table counts
 //   99 Sluitrecord                         no published layout: the record kind only, of the 6
-//                                          fields that the catalogue's table counts
+//                                          fields that the catalogue's table counts | ouder,
+//                                          voorkomen: the generic format: the file opens with the
+//                                          header and closes with the trailer, once each; a comment
+//                                          record belongs under the record it follows
+//                                          (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -64,11 +72,11 @@ JW306V0304::JW306V0304() {
     Subversie = "04";
     Codes = {"439"};
     Regels.reserve(5);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Clientrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"07", "Productrecord (geleverd)", {std::begin(velden07), std::end(velden07)}});
     Regels.push_back({"27", "Zorgzwaartepakketrecord (geleverd)", {std::begin(velden27), std::end(velden27)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

@@ -3,7 +3,11 @@
 // JW307 03.04: registry entry 36, from JW307V0304.layout.
 // Source: the catalogue's table (record set J)
 // Records:
-//   01 Voorlooprecord         the catalogue's tables: header, prefix 2, body 11, filler to 140
+//   01 Voorlooprecord         the catalogue's tables: header, prefix 2, body 11, filler to 140 |
+//                             ouder, voorkomen: the generic format: the file opens with the header
+//                             and closes with the trailer, once each; a comment record belongs
+//                             under the record it follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table
+//                             5-2)
 //   02 Clientrecord           no published layout: the record kind only, of the 14 fields that the
 //                             catalogue's table counts
 //   06 Mutatie productrecord  no published layout: the record kind only, of the 11 fields that the
@@ -44,7 +48,7 @@ JW307V0304::JW307V0304() {
     Subversie = "04";
     Codes = {"440"};
     Regels.reserve(3);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Clientrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"06", "Mutatie productrecord", {std::begin(velden06), std::end(velden06)}});
 }

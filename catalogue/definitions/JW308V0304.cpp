@@ -4,7 +4,11 @@
 // Source: the catalogue's table (record set K)
 // Records:
 //   01 Voorlooprecord                    the catalogue's tables: header, prefix 2, body 11, filler
-//                                        to 140, return block 5 at 140, filler to 180
+//                                        to 140, return block 5 at 140, filler to 180 | ouder,
+//                                        voorkomen: the generic format: the file opens with the
+//                                        header and closes with the trailer, once each; a comment
+//                                        record belongs under the record it follows
+//                                        (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Clientrecord                      no published layout: the record kind only, of the 18
 //                                        fields that the catalogue's table counts
 //   06 Mutatie productrecord             no published layout: the record kind only, of the 21
@@ -16,7 +20,11 @@
 //   31 Aanvraag zorgzwaartepakketrecord  no published layout: the record kind only, of the 14
 //                                        fields that the catalogue's table counts
 //   99 Sluitrecord                       no published layout: the record kind only, of the 8 fields
-//                                        that the catalogue's table counts
+//                                        that the catalogue's table counts | ouder, voorkomen: the
+//                                        generic format: the file opens with the header and closes
+//                                        with the trailer, once each; a comment record belongs
+//                                        under the record it follows (GZ321-GZ322v1.0_STBu2.pdf
+//                                        5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -76,13 +84,13 @@ JW308V0304::JW308V0304() {
     Subversie = "04";
     Codes = {"441"};
     Regels.reserve(7);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Clientrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"06", "Mutatie productrecord", {std::begin(velden06), std::end(velden06)}});
     Regels.push_back({"29", "Mutatie zorgzwaartepakketrecord", {std::begin(velden29), std::end(velden29)}});
     Regels.push_back({"30", "Aanvraag productrecord", {std::begin(velden30), std::end(velden30)}});
     Regels.push_back({"31", "Aanvraag zorgzwaartepakketrecord", {std::begin(velden31), std::end(velden31)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

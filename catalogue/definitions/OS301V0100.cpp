@@ -4,19 +4,31 @@
 // Source: the catalogue's table (record set A)
 // Records:
 //   01 Voorlooprecord     the catalogue's tables: header, prefix 1, body 1, filler to 310; also
-//                         published in olmeca/vektor:doctypes.nim@a986dc5
+//                         published in olmeca/vektor:doctypes.nim@a986dc5 | type, nummer:
+//                         vektor-doctypes-a986dc5.json | ouder, voorkomen: the generic format: the
+//                         file opens with the header and closes with the trailer, once each; a
+//                         comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Verzekerdenrecord  olmeca/vektor:doctypes.nim@a986dc5 (OS301 1.0, EI code 185); that source
 //                         gives no patterns and at most M (M set on the record kind); 2 patterns
 //                         filled in from the same name and width in an official sheet or the
-//                         catalogue's tables
+//                         catalogue's tables | type, nummer: vektor-doctypes-a986dc5.json
 //   04 Prestatierecord    olmeca/vektor:doctypes.nim@a986dc5 (OS301 1.0, EI code 185); that source
 //                         gives no patterns and at most M (M set on the record kind); 3 patterns
 //                         filled in from the same name and width in an official sheet or the
-//                         catalogue's tables
+//                         catalogue's tables | type, nummer: vektor-doctypes-a986dc5.json
 //   98 Commentaarrecord   the catalogue's tables: comment form 1, filler to 310; also published in
-//                         olmeca/vektor:doctypes.nim@a986dc5
+//                         olmeca/vektor:doctypes.nim@a986dc5 | type, nummer:
+//                         vektor-doctypes-a986dc5.json | ouder, voorkomen: the generic format: the
+//                         file opens with the header and closes with the trailer, once each; a
+//                         comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   99 Sluitrecord        the catalogue's tables: declaration trailer, filler to 310; also
-//                         published in olmeca/vektor:doctypes.nim@a986dc5
+//                         published in olmeca/vektor:doctypes.nim@a986dc5 | type, nummer:
+//                         vektor-doctypes-a986dc5.json | ouder, voorkomen: the generic format: the
+//                         file opens with the header and closes with the trailer, once each; a
+//                         comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -25,98 +37,98 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M"},
-    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M"},
-    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C"},
-    {"Soort Bericht", 1, 9, 10, "", "M"},
-    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O"},
-    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C"},
-    {"Uzovi-nummer", 4, 26, 30, "", "C"},
-    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C"},
-    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C"},
-    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C"},
-    {"Instellingscode", 8, 54, 62, "NNNNNNNN", "C"},
-    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M"},
-    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M"},
-    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M"},
-    {"Factuurnummer Declarant", 12, 80, 92, "", "M"},
-    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M"},
-    {"Btw-identificatienummer", 14, 100, 114, "", "C"},
-    {"Valutacode", 3, 114, 117, "", "M"},
-    {"Reserve", 193, 117, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
+    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M", "N", "0102"},
+    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M", "N", "0103"},
+    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C", "N", "0104"},
+    {"Soort Bericht", 1, 9, 10, "", "M", "AN", "0105"},
+    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O", "N", "0106"},
+    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C", "AN", "0107"},
+    {"Uzovi-nummer", 4, 26, 30, "", "C", "N", "0108"},
+    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C", "N", "0109"},
+    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C", "N", "0110"},
+    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C", "N", "0111"},
+    {"Instellingscode", 8, 54, 62, "NNNNNNNN", "C", "N", "0112"},
+    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M", "N", "0113"},
+    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M", "N", "0114"},
+    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M", "N", "0115"},
+    {"Factuurnummer Declarant", 12, 80, 92, "", "M", "AN", "0116"},
+    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M", "N", "0117"},
+    {"Btw-identificatienummer", 14, 100, 114, "", "C", "AN", "0118"},
+    {"Valutacode", 3, 114, 117, "", "M", "AN", "0119"},
+    {"Reserve", 193, 117, 310, "", "S", "AN", "0180"},
 };
 
 constexpr Veld velden02[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", ""},
-    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", ""},
-    {"Uzovi-nummer", 4, 23, 27, "", ""},
-    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", ""},
-    {"Patient(identificatie)nummer", 11, 42, 53, "", ""},
-    {"Datum Geboorte Verzekerde", 8, 53, 61, "EEJJMMDD", ""},
-    {"Code Geslacht Verzekerde", 1, 61, 62, "", ""},
-    {"Naamcode/naamgebruik (01)", 1, 62, 63, "", ""},
-    {"Naam Verzekerde (01)", 25, 63, 88, "", ""},
-    {"Voorvoegsel Verzekerde (01)", 10, 88, 98, "", ""},
-    {"Naamcode/naamgebruik (02)", 1, 98, 99, "", ""},
-    {"Naam Verzekerde (02)", 25, 99, 124, "", ""},
-    {"Voorvoegsel Verzekerde (02)", 10, 124, 134, "", ""},
-    {"Voorletters Verzekerde", 6, 134, 140, "", ""},
-    {"Naamcode/naamgebruik (03)", 1, 140, 141, "", ""},
-    {"Postcode (huisadres) Verzekerde", 6, 141, 147, "NNNNAA", ""},
-    {"Postcode Buitenland", 9, 147, 156, "", ""},
-    {"Huisnummer (huisadres) Verzekerde", 5, 156, 161, "", ""},
-    {"Huisnummertoevoeging (huisadres) Verzekerde", 6, 161, 167, "", ""},
-    {"Code Land Verzekerde", 2, 167, 169, "", ""},
-    {"Debiteurnummer", 11, 169, 180, "", ""},
-    {"Indicatie Client Overleden", 1, 180, 181, "", ""},
-    {"Reserve", 129, 181, 310, "", ""},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0201"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "", "N", "0202"},
+    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "", "N", "0203"},
+    {"Uzovi-nummer", 4, 23, 27, "", "", "N", "0204"},
+    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "", "AN", "0205"},
+    {"Patient(identificatie)nummer", 11, 42, 53, "", "", "AN", "0206"},
+    {"Datum Geboorte Verzekerde", 8, 53, 61, "EEJJMMDD", "", "N", "0207"},
+    {"Code Geslacht Verzekerde", 1, 61, 62, "", "", "N", "0208"},
+    {"Naamcode/naamgebruik (01)", 1, 62, 63, "", "", "N", "0209"},
+    {"Naam Verzekerde (01)", 25, 63, 88, "", "", "AN", "0210"},
+    {"Voorvoegsel Verzekerde (01)", 10, 88, 98, "", "", "AN", "0211"},
+    {"Naamcode/naamgebruik (02)", 1, 98, 99, "", "", "N", "0212"},
+    {"Naam Verzekerde (02)", 25, 99, 124, "", "", "AN", "0213"},
+    {"Voorvoegsel Verzekerde (02)", 10, 124, 134, "", "", "AN", "0214"},
+    {"Voorletters Verzekerde", 6, 134, 140, "", "", "AN", "0215"},
+    {"Naamcode/naamgebruik (03)", 1, 140, 141, "", "", "N", "0216"},
+    {"Postcode (huisadres) Verzekerde", 6, 141, 147, "NNNNAA", "", "AN", "0217"},
+    {"Postcode Buitenland", 9, 147, 156, "", "", "AN", "0218"},
+    {"Huisnummer (huisadres) Verzekerde", 5, 156, 161, "", "", "N", "0219"},
+    {"Huisnummertoevoeging (huisadres) Verzekerde", 6, 161, 167, "", "", "AN", "0220"},
+    {"Code Land Verzekerde", 2, 167, 169, "", "", "AN", "0221"},
+    {"Debiteurnummer", 11, 169, 180, "", "", "AN", "0222"},
+    {"Indicatie Client Overleden", 1, 180, 181, "", "", "N", "0223"},
+    {"Reserve", 129, 181, 310, "", "", "AN", "0280"},
 };
 
 constexpr Veld velden04[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", ""},
-    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", ""},
-    {"Uzovi-nummer", 4, 23, 27, "", ""},
-    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", ""},
-    {"Machtigingsnummer", 15, 42, 57, "", ""},
-    {"Doorsturen Toegestaan", 1, 57, 58, "", ""},
-    {"Begindatum Prestatie", 8, 58, 66, "EEJJMMDD", ""},
-    {"Einddatum Prestatie", 8, 66, 74, "EEJJMMDD", ""},
-    {"Aanduiding Prestatiecodelijst", 3, 74, 77, "", ""},
-    {"Prestatiecode", 5, 77, 82, "", ""},
-    {"Aantal Uitgevoerde Prestaties", 4, 82, 86, "", ""},
-    {"Zorgverlenerscode Behandelaar/uitvoerder", 8, 86, 94, "NNNNNNNN", ""},
-    {"Tarief Prestatie (incl. Btw)", 8, 94, 102, "", ""},
-    {"Berekend Bedrag (incl. Btw)", 8, 102, 110, "", ""},
-    {"Indicatie Debet/credit (01)", 1, 110, 111, "", ""},
-    {"Btw-percentage Declaratiebedrag", 4, 111, 115, "", ""},
-    {"Declaratiebedrag (incl. Btw)", 8, 115, 123, "", ""},
-    {"Indicatie Debet/credit (02)", 1, 123, 124, "", ""},
-    {"Referentienummer Dit Prestatierecord", 20, 124, 144, "", ""},
-    {"Referentienummer Voorgaande Gerelateerde Prestatierecord", 20, 144, 164, "", ""},
-    {"Reserve", 146, 164, 310, "", ""},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0401"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "", "N", "0402"},
+    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "", "N", "0403"},
+    {"Uzovi-nummer", 4, 23, 27, "", "", "N", "0404"},
+    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "", "AN", "0405"},
+    {"Machtigingsnummer", 15, 42, 57, "", "", "AN", "0406"},
+    {"Doorsturen Toegestaan", 1, 57, 58, "", "", "N", "0407"},
+    {"Begindatum Prestatie", 8, 58, 66, "EEJJMMDD", "", "N", "0408"},
+    {"Einddatum Prestatie", 8, 66, 74, "EEJJMMDD", "", "N", "0409"},
+    {"Aanduiding Prestatiecodelijst", 3, 74, 77, "", "", "N", "0410"},
+    {"Prestatiecode", 5, 77, 82, "", "", "N", "0411"},
+    {"Aantal Uitgevoerde Prestaties", 4, 82, 86, "", "", "N", "0412"},
+    {"Zorgverlenerscode Behandelaar/uitvoerder", 8, 86, 94, "NNNNNNNN", "", "N", "0413"},
+    {"Tarief Prestatie (incl. Btw)", 8, 94, 102, "", "", "N", "0414"},
+    {"Berekend Bedrag (incl. Btw)", 8, 102, 110, "", "", "N", "0415"},
+    {"Indicatie Debet/credit (01)", 1, 110, 111, "", "", "AN", "0416"},
+    {"Btw-percentage Declaratiebedrag", 4, 111, 115, "", "", "N", "0417"},
+    {"Declaratiebedrag (incl. Btw)", 8, 115, 123, "", "", "N", "0418"},
+    {"Indicatie Debet/credit (02)", 1, 123, 124, "", "", "AN", "0419"},
+    {"Referentienummer Dit Prestatierecord", 20, 124, 144, "", "", "AN", "0420"},
+    {"Referentienummer Voorgaande Gerelateerde Prestatierecord", 20, 144, 164, "", "", "AN", "0421"},
+    {"Reserve", 146, 164, 310, "", "", "AN", "0480"},
 };
 
 constexpr Veld velden98[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M"},
-    {"Vrije Tekst", 140, 18, 158, "", "M"},
-    {"Reserve", 152, 158, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9801"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "9802"},
+    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M", "N", "9803"},
+    {"Vrije Tekst", 140, 18, 158, "", "M", "AN", "9804"},
+    {"Reserve", 152, 158, 310, "", "S", "AN", "9880"},
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Aantal Verzekerdenrecords", 6, 2, 8, "", "M"},
-    {"Aantal Debiteurrecords", 6, 8, 14, "", "C"},
-    {"Aantal Prestatierecords", 6, 14, 20, "", "M"},
-    {"Aantal Commentaarrecords", 6, 20, 26, "", "C"},
-    {"Totaal Aantal Detailrecords", 7, 26, 33, "", "M"},
-    {"Totaal Declaratiebedrag", 11, 33, 44, "", "C"},
-    {"Indicatie Debet/credit", 1, 44, 45, "", "M"},
-    {"Reserve", 265, 45, 310, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
+    {"Aantal Verzekerdenrecords", 6, 2, 8, "", "M", "N", "9902"},
+    {"Aantal Debiteurrecords", 6, 8, 14, "", "C", "N", "9903"},
+    {"Aantal Prestatierecords", 6, 14, 20, "", "M", "N", "9904"},
+    {"Aantal Commentaarrecords", 6, 20, 26, "", "C", "N", "9905"},
+    {"Totaal Aantal Detailrecords", 7, 26, 33, "", "M", "N", "9906"},
+    {"Totaal Declaratiebedrag", 11, 33, 44, "", "C", "N", "9907"},
+    {"Indicatie Debet/credit", 1, 44, 45, "", "M", "AN", "9908"},
+    {"Reserve", 265, 45, 310, "", "S", "AN", "9980"},
 };
 
 }  // namespace
@@ -127,11 +139,11 @@ OS301V0100::OS301V0100() {
     Subversie = "00";
     Codes = {"185"};
     Regels.reserve(5);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Verzekerdenrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"04", "Prestatierecord", {std::begin(velden04), std::end(velden04)}});
-    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}, true, "*", 0, Onbegrensd});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

@@ -4,7 +4,12 @@
 // Source: the catalogue's table (record set N)
 // Records:
 //   01 Voorlooprecord        the catalogue's tables: header, prefix 1, body 7, filler to 370,
-//                            return block 4 at 370, filler to 430
+//                            return block 4 at 370, filler to 430 | type, nummer carried over where
+//                            name, start and length are identical to record 01 of
+//                            AW319v1.4_BERu7.xlsx#GIS027-028 (5 of 18 fields) | ouder, voorkomen:
+//                            the generic format: the file opens with the header and closes with the
+//                            trailer, once each; a comment record belongs under the record it
+//                            follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   04 Prestatierecord       no published layout: the record kind only, of the 52 fields that the
 //                            catalogue's table counts
 //   06 Tariefrecord          no published layout: the record kind only, of the 27 fields that the
@@ -14,7 +19,12 @@
 //   17 Tijdsbestedingrecord  no published layout: the record kind only, of the 17 fields that the
 //                            catalogue's table counts
 //   99 Sluitrecord           no published layout: the record kind only, of the 7 fields that the
-//                            catalogue's table counts
+//                            catalogue's table counts | type, nummer carried over where name, start
+//                            and length are identical to record 99 of
+//                            AW319v1.4_BERu7.xlsx#GIS027-028 | ouder, voorkomen: the generic
+//                            format: the file opens with the header and closes with the trailer,
+//                            once each; a comment record belongs under the record it follows
+//                            (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -23,11 +33,11 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M"},
-    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M"},
-    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C"},
-    {"Soort Bericht", 1, 9, 10, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
+    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M", "N", "0102"},
+    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M", "N", "0103"},
+    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C", "N", "0104"},
+    {"Soort Bericht", 1, 9, 10, "", "M", "AN", "0105"},
     {"Uzovi-nummer Indiener", 4, 10, 14, "", "M"},
     {"Dagtekening Aanmaak", 8, 14, 22, "EEJJMMDD", "M"},
     {"Begindatum Verwerkingsperiode Zorgverzekeraar", 8, 22, 30, "EEJJMMDD", "M"},
@@ -60,7 +70,7 @@ constexpr Veld velden17[] = {
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
 };
 
 }  // namespace
@@ -71,12 +81,12 @@ QG322V0100::QG322V0100() {
     Subversie = "00";
     Codes = {"522"};
     Regels.reserve(6);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"04", "Prestatierecord", {std::begin(velden04), std::end(velden04)}});
     Regels.push_back({"06", "Tariefrecord", {std::begin(velden06), std::end(velden06)}});
     Regels.push_back({"16", "Zorgactiviteitrecord", {std::begin(velden16), std::end(velden16)}});
     Regels.push_back({"17", "Tijdsbestedingrecord", {std::begin(velden17), std::end(velden17)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

@@ -5,11 +5,20 @@
 // so no header finds this definition
 // Records:
 //   01 Voorlooprecord   the catalogue's tables: header, prefix 1, body 7, filler to 310, return
-//                       block 4 at 310, filler to 370
+//                       block 4 at 310, filler to 370 | type, nummer carried over where name, start
+//                       and length are identical to record 01 of AW319v1.4_BERu7.xlsx#GIS027-028,
+//                       vektor-doctypes-a986dc5.json (AW320V0104) (10 of 18 fields) | ouder,
+//                       voorkomen: the generic format: the file opens with the header and closes
+//                       with the trailer, once each; a comment record belongs under the record it
+//                       follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   04 Prestatierecord  no published layout: the record kind only, of the 44 fields that the
 //                       catalogue's table counts
 //   99 Sluitrecord      no published layout: the record kind only, of the 4 fields that the
-//                       catalogue's table counts
+//                       catalogue's table counts | type, nummer carried over where name, start and
+//                       length are identical to record 99 of AW319v1.4_BERu7.xlsx#GIS027-028 |
+//                       ouder, voorkomen: the generic format: the file opens with the header and
+//                       closes with the trailer, once each; a comment record belongs under the
+//                       record it follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -18,11 +27,11 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M"},
-    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M"},
-    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C"},
-    {"Soort Bericht", 1, 9, 10, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
+    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M", "N", "0102"},
+    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M", "N", "0103"},
+    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C", "N", "0104"},
+    {"Soort Bericht", 1, 9, 10, "", "M", "AN", "0105"},
     {"Uzovi-nummer Indiener", 4, 10, 14, "", "M"},
     {"Dagtekening Aanmaak", 8, 14, 22, "EEJJMMDD", "M"},
     {"Begindatum Verwerkingsperiode Zorgverzekeraar", 8, 22, 30, "EEJJMMDD", "M"},
@@ -31,11 +40,11 @@ constexpr Veld velden01[] = {
     {"Bron-id Declaratieverwerkingssysteem", 12, 68, 80, "", "M"},
     {"Reserve", 230, 80, 310, "", "S"},
     {"Referentienummer Vecozo / Vektis", 24, 310, 334, "", "M"},
-    {"Dagtekening Retourbericht", 8, 334, 342, "EEJJMMDD", "M"},
-    {"Retourcode (01)", 4, 342, 346, "", "M"},
-    {"Retourcode (02)", 4, 346, 350, "", "O"},
-    {"Retourcode (03)", 4, 350, 354, "", "O"},
-    {"Reserve", 16, 354, 370, "", "S"},
+    {"Dagtekening Retourbericht", 8, 334, 342, "EEJJMMDD", "M", "N", "0182"},
+    {"Retourcode (01)", 4, 342, 346, "", "M", "AN", "0196"},
+    {"Retourcode (02)", 4, 346, 350, "", "O", "AN", "0197"},
+    {"Retourcode (03)", 4, 350, 354, "", "O", "AN", "0198"},
+    {"Reserve", 16, 354, 370, "", "S", "AN", "0199"},
 };
 
 constexpr Veld velden04[] = {
@@ -43,7 +52,7 @@ constexpr Veld velden04[] = {
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
 };
 
 }  // namespace
@@ -54,9 +63,9 @@ QV302V0100::QV302V0100() {
     Subversie = "00";
     Codes = {""};
     Regels.reserve(3);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"04", "Prestatierecord", {std::begin(velden04), std::end(velden04)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

@@ -4,14 +4,31 @@
 // Source: the catalogue's table (record set A)
 // Records:
 //   01 Voorlooprecord     the catalogue's tables: header, prefix 1, body 4, filler to 310, return
-//                         block 3 at 310, filler to 370
+//                         block 3 at 310, filler to 370 | type, nummer carried over where name,
+//                         start and length are identical to record 01 of
+//                         AW319v1.4_BERu7.xlsx#GIS027-028, vektor-doctypes-a986dc5.json
+//                         (AW320V0104) (23 of 26 fields) | ouder, voorkomen: the generic format:
+//                         the file opens with the header and closes with the trailer, once each; a
+//                         comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Verzekerdenrecord  no published layout: the record kind only, of the 30 fields that the
 //                         catalogue's table counts
 //   04 Prestatierecord    no published layout: the record kind only, of the 41 fields that the
 //                         catalogue's table counts
 //   98 Commentaarrecord   the catalogue's tables: comment form 1, filler to 310, return block 1 at
-//                         310, filler to 370
-//   99 Sluitrecord        the catalogue's tables: return trailer, filler to 370
+//                         310, filler to 370 | type, nummer carried over where name, start and
+//                         length are identical to record 98 of AW319v1.4_BERu7.xlsx#GIS027-028,
+//                         vektor-doctypes-a986dc5.json (AW320V0104) | ouder, voorkomen: the generic
+//                         format: the file opens with the header and closes with the trailer, once
+//                         each; a comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
+//   99 Sluitrecord        the catalogue's tables: return trailer, filler to 370 | type, nummer
+//                         carried over where name, start and length are identical to record 99 of
+//                         AW319v1.4_BERu7.xlsx#GIS027-028, vektor-doctypes-a986dc5.json
+//                         (OS302V0100), vektor-doctypes-a986dc5.json (AW320V0104) | ouder,
+//                         voorkomen: the generic format: the file opens with the header and closes
+//                         with the trailer, once each; a comment record belongs under the record it
+//                         follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -20,32 +37,32 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M"},
-    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M"},
-    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C"},
-    {"Soort Bericht", 1, 9, 10, "", "M"},
-    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O"},
-    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
+    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M", "N", "0102"},
+    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M", "N", "0103"},
+    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C", "N", "0104"},
+    {"Soort Bericht", 1, 9, 10, "", "M", "AN", "0105"},
+    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O", "N", "0106"},
+    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C", "AN", "0107"},
     {"Gemeentecode", 4, 26, 30, "", "C"},
-    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C"},
-    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C"},
-    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C"},
+    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C", "N", "0109"},
+    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C", "N", "0110"},
+    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C", "N", "0111"},
     {"Code Wmo-aanbieder", 8, 54, 62, "NNNNNNNN", "M"},
-    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M"},
-    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M"},
-    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M"},
-    {"Factuurnummer Declarant", 12, 80, 92, "", "M"},
-    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M"},
-    {"Btw-identificatienummer", 14, 100, 114, "", "C"},
-    {"Valutacode", 3, 114, 117, "", "M"},
-    {"Reserve", 193, 117, 310, "", "S"},
+    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M", "N", "0113"},
+    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M", "N", "0114"},
+    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M", "N", "0115"},
+    {"Factuurnummer Declarant", 12, 80, 92, "", "M", "AN", "0116"},
+    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M", "N", "0117"},
+    {"Btw-identificatienummer", 14, 100, 114, "", "C", "AN", "0118"},
+    {"Valutacode", 3, 114, 117, "", "M", "AN", "0119"},
+    {"Reserve", 193, 117, 310, "", "S", "AN", "0180"},
     {"Referentienummer Gemeente", 24, 310, 334, "", "M"},
-    {"Dagtekening Retourbericht", 8, 334, 342, "EEJJMMDD", "M"},
-    {"Retourcode (01)", 4, 342, 346, "", "M"},
-    {"Retourcode (02)", 4, 346, 350, "", "O"},
-    {"Retourcode (03)", 4, 350, 354, "", "O"},
-    {"Reserve", 16, 354, 370, "", "S"},
+    {"Dagtekening Retourbericht", 8, 334, 342, "EEJJMMDD", "M", "N", "0182"},
+    {"Retourcode (01)", 4, 342, 346, "", "M", "AN", "0196"},
+    {"Retourcode (02)", 4, 346, 350, "", "O", "AN", "0197"},
+    {"Retourcode (03)", 4, 350, 354, "", "O", "AN", "0198"},
+    {"Reserve", 16, 354, 370, "", "S", "AN", "0199"},
 };
 
 constexpr Veld velden02[] = {
@@ -57,29 +74,29 @@ constexpr Veld velden04[] = {
 };
 
 constexpr Veld velden98[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M"},
-    {"Vrije Tekst", 140, 18, 158, "", "M"},
-    {"Reserve", 152, 158, 310, "", "S"},
-    {"Retourcode (01)", 4, 310, 314, "", "C"},
-    {"Retourcode (02)", 4, 314, 318, "", "O"},
-    {"Retourcode (03)", 4, 318, 322, "", "O"},
-    {"Reserve", 48, 322, 370, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9801"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "9802"},
+    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M", "N", "9803"},
+    {"Vrije Tekst", 140, 18, 158, "", "M", "AN", "9804"},
+    {"Reserve", 152, 158, 310, "", "S", "AN", "9880"},
+    {"Retourcode (01)", 4, 310, 314, "", "C", "AN", "9896"},
+    {"Retourcode (02)", 4, 314, 318, "", "O", "AN", "9897"},
+    {"Retourcode (03)", 4, 318, 322, "", "O", "AN", "9898"},
+    {"Reserve", 48, 322, 370, "", "S", "AN", "9899"},
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Aantal Verzekerdenrecords Retour", 6, 2, 8, "", "C"},
-    {"Aantal Debiteurrecords Retour", 6, 8, 14, "", "C"},
-    {"Aantal Prestatierecords Retour", 6, 14, 20, "", "C"},
-    {"Aantal Commentaarrecords Retour", 6, 20, 26, "", "C"},
-    {"Totaal Aantal Detailrecords Retour", 7, 26, 33, "", "C"},
-    {"Totaal Ingediend Declaratiebedrag", 11, 33, 44, "", "C"},
-    {"Indicatie Debet/credit (01)", 1, 44, 45, "", "M"},
-    {"Totaal Toegekend Bedrag", 11, 45, 56, "", "C"},
-    {"Indicatie Debet/credit (02)", 1, 56, 57, "", "M"},
-    {"Reserve", 313, 57, 370, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
+    {"Aantal Verzekerdenrecords Retour", 6, 2, 8, "", "C", "N", "9902"},
+    {"Aantal Debiteurrecords Retour", 6, 8, 14, "", "C", "N", "9903"},
+    {"Aantal Prestatierecords Retour", 6, 14, 20, "", "C", "N", "9904"},
+    {"Aantal Commentaarrecords Retour", 6, 20, 26, "", "C", "N", "9905"},
+    {"Totaal Aantal Detailrecords Retour", 7, 26, 33, "", "C", "N", "9906"},
+    {"Totaal Ingediend Declaratiebedrag", 11, 33, 44, "", "C", "N", "9907"},
+    {"Indicatie Debet/credit (01)", 1, 44, 45, "", "M", "AN", "9908"},
+    {"Totaal Toegekend Bedrag", 11, 45, 56, "", "C", "N", "9909"},
+    {"Indicatie Debet/credit (02)", 1, 56, 57, "", "M", "AN", "9910"},
+    {"Reserve", 313, 57, 370, "", "S", "AN", "9999"},
 };
 
 }  // namespace
@@ -90,11 +107,11 @@ WMO304V0100::WMO304V0100() {
     Subversie = "00";
     Codes = {"417"};
     Regels.reserve(5);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Verzekerdenrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"04", "Prestatierecord", {std::begin(velden04), std::end(velden04)}});
-    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}, true, "*", 0, Onbegrensd});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

@@ -3,7 +3,13 @@
 // WMO305 03.04: registry entry 85, from WMO305V0304.layout.
 // Source: the catalogue's table (record set H)
 // Records:
-//   01 Voorlooprecord            the catalogue's tables: header, prefix 5, body 12, filler to 180
+//   01 Voorlooprecord            the catalogue's tables: header, prefix 5, body 12, filler to 180 |
+//                                type, nummer carried over where name, start and length are
+//                                identical to record 01 of AW319v1.4_BERu7.xlsx#GIS027-028 (1 of 10
+//                                fields) | ouder, voorkomen: the generic format: the file opens
+//                                with the header and closes with the trailer, once each; a comment
+//                                record belongs under the record it follows
+//                                (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Clientrecord              no published layout: the record kind only, of the 14 fields that
 //                                the catalogue's table counts
 //   07 Productrecord (geleverd)  no published layout: the record kind only, of the 11 fields that
@@ -16,7 +22,7 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
     {"Bericht", 3, 2, 5, "", "M"},
     {"Versie", 2, 5, 7, "", "M"},
     {"Subversie", 2, 7, 9, "", "O"},
@@ -44,7 +50,7 @@ WMO305V0304::WMO305V0304() {
     Subversie = "04";
     Codes = {"418"};
     Regels.reserve(3);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Clientrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"07", "Productrecord (geleverd)", {std::begin(velden07), std::end(velden07)}});
 }

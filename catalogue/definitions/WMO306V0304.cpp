@@ -4,7 +4,14 @@
 // Source: the catalogue's table (record set I)
 // Records:
 //   01 Voorlooprecord                      the catalogue's tables: header, prefix 5, body 12,
-//                                          filler to 180, return block 6 at 180, filler to 220
+//                                          filler to 180, return block 6 at 180, filler to 220 |
+//                                          type, nummer carried over where name, start and length
+//                                          are identical to record 01 of
+//                                          AW319v1.4_BERu7.xlsx#GIS027-028 (1 of 17 fields) |
+//                                          ouder, voorkomen: the generic format: the file opens
+//                                          with the header and closes with the trailer, once each;
+//                                          a comment record belongs under the record it follows
+//                                          (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Clientrecord                        no published layout: the record kind only, of the 18
 //                                          fields that the catalogue's table counts
 //   07 Productrecord (geleverd)            no published layout: the record kind only, of the 20
@@ -12,7 +19,13 @@
 //   27 Zorgzwaartepakketrecord (geleverd)  no published layout: the record kind only, of the 20
 //                                          fields that the catalogue's table counts
 //   99 Sluitrecord                         no published layout: the record kind only, of the 6
-//                                          fields that the catalogue's table counts
+//                                          fields that the catalogue's table counts | type, nummer
+//                                          carried over where name, start and length are identical
+//                                          to record 99 of AW319v1.4_BERu7.xlsx#GIS027-028 | ouder,
+//                                          voorkomen: the generic format: the file opens with the
+//                                          header and closes with the trailer, once each; a comment
+//                                          record belongs under the record it follows
+//                                          (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -21,7 +34,7 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
     {"Bericht", 3, 2, 5, "", "M"},
     {"Versie", 2, 5, 7, "", "M"},
     {"Subversie", 2, 7, 9, "", "O"},
@@ -53,7 +66,7 @@ constexpr Veld velden27[] = {
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
 };
 
 }  // namespace
@@ -64,11 +77,11 @@ WMO306V0304::WMO306V0304() {
     Subversie = "04";
     Codes = {"419"};
     Regels.reserve(5);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Clientrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"07", "Productrecord (geleverd)", {std::begin(velden07), std::end(velden07)}});
     Regels.push_back({"27", "Zorgzwaartepakketrecord (geleverd)", {std::begin(velden27), std::end(velden27)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

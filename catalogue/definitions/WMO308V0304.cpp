@@ -4,7 +4,14 @@
 // Source: the catalogue's table (record set K)
 // Records:
 //   01 Voorlooprecord                    the catalogue's tables: header, prefix 5, body 12, filler
-//                                        to 140, return block 6 at 140, filler to 180
+//                                        to 140, return block 6 at 140, filler to 180 | type,
+//                                        nummer carried over where name, start and length are
+//                                        identical to record 01 of AW319v1.4_BERu7.xlsx#GIS027-028
+//                                        (1 of 17 fields) | ouder, voorkomen: the generic format:
+//                                        the file opens with the header and closes with the
+//                                        trailer, once each; a comment record belongs under the
+//                                        record it follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table
+//                                        5-2)
 //   02 Clientrecord                      no published layout: the record kind only, of the 18
 //                                        fields that the catalogue's table counts
 //   06 Mutatie productrecord             no published layout: the record kind only, of the 21
@@ -16,7 +23,13 @@
 //   31 Aanvraag zorgzwaartepakketrecord  no published layout: the record kind only, of the 14
 //                                        fields that the catalogue's table counts
 //   99 Sluitrecord                       no published layout: the record kind only, of the 8 fields
-//                                        that the catalogue's table counts
+//                                        that the catalogue's table counts | type, nummer carried
+//                                        over where name, start and length are identical to record
+//                                        99 of AW319v1.4_BERu7.xlsx#GIS027-028 | ouder, voorkomen:
+//                                        the generic format: the file opens with the header and
+//                                        closes with the trailer, once each; a comment record
+//                                        belongs under the record it follows
+//                                        (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -25,7 +38,7 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
     {"Bericht", 3, 2, 5, "", "M"},
     {"Versie", 2, 5, 7, "", "M"},
     {"Subversie", 2, 7, 9, "", "O"},
@@ -65,7 +78,7 @@ constexpr Veld velden31[] = {
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
 };
 
 }  // namespace
@@ -76,13 +89,13 @@ WMO308V0304::WMO308V0304() {
     Subversie = "04";
     Codes = {"421"};
     Regels.reserve(7);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Clientrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"06", "Mutatie productrecord", {std::begin(velden06), std::end(velden06)}});
     Regels.push_back({"29", "Mutatie zorgzwaartepakketrecord", {std::begin(velden29), std::end(velden29)}});
     Regels.push_back({"30", "Aanvraag productrecord", {std::begin(velden30), std::end(velden30)}});
     Regels.push_back({"31", "Aanvraag zorgzwaartepakketrecord", {std::begin(velden31), std::end(velden31)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

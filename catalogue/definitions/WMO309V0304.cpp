@@ -4,7 +4,13 @@
 // Source: the catalogue's table (record set R)
 // Records:
 //   01 Voorlooprecord                        the catalogue's tables: header, prefix 5, body 13,
-//                                            filler to 110
+//                                            filler to 110 | type, nummer carried over where name,
+//                                            start and length are identical to record 01 of
+//                                            AW319v1.4_BERu7.xlsx#GIS027-028 (1 of 10 fields) |
+//                                            ouder, voorkomen: the generic format: the file opens
+//                                            with the header and closes with the trailer, once
+//                                            each; a comment record belongs under the record it
+//                                            follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Clientrecord                          no published layout: the record kind only, of the 8
 //                                            fields that the catalogue's table counts
 //   08 Ziektebeeld en stoornisrecord         no published layout: the record kind only, of the 9
@@ -24,7 +30,14 @@
 //   34 Leveringsstatusrecord                 no published layout: the record kind only, of the 5
 //                                            fields that the catalogue's table counts
 //   99 Sluitrecord                           no published layout: the record kind only, of the 12
-//                                            fields that the catalogue's table counts
+//                                            fields that the catalogue's table counts | type,
+//                                            nummer carried over where name, start and length are
+//                                            identical to record 99 of
+//                                            AW319v1.4_BERu7.xlsx#GIS027-028 | ouder, voorkomen:
+//                                            the generic format: the file opens with the header and
+//                                            closes with the trailer, once each; a comment record
+//                                            belongs under the record it follows
+//                                            (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -33,7 +46,7 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
     {"Bericht", 3, 2, 5, "", "M"},
     {"Versie", 2, 5, 7, "", "M"},
     {"Subversie", 2, 7, 9, "", "O"},
@@ -82,7 +95,7 @@ constexpr Veld velden34[] = {
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
 };
 
 }  // namespace
@@ -93,7 +106,7 @@ WMO309V0304::WMO309V0304() {
     Subversie = "04";
     Codes = {"422"};
     Regels.reserve(11);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Clientrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"08", "Ziektebeeld en stoornisrecord", {std::begin(velden08), std::end(velden08)}});
     Regels.push_back({"09", "Beperkingrecord", {std::begin(velden09), std::end(velden09)}});
@@ -103,7 +116,7 @@ WMO309V0304::WMO309V0304() {
     Regels.push_back({"22", "Zorgzwaartepakketrecord (beschikt)", {std::begin(velden22), std::end(velden22)}});
     Regels.push_back({"27", "Zorgzwaartepakketrecord (wachtlijst)", {std::begin(velden27), std::end(velden27)}});
     Regels.push_back({"34", "Leveringsstatusrecord", {std::begin(velden34), std::end(velden34)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

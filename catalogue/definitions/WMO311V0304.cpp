@@ -4,7 +4,13 @@
 // Source: the catalogue's table (record set S)
 // Records:
 //   01 Voorlooprecord                      the catalogue's tables: header, prefix 5, body 14,
-//                                          filler to 310
+//                                          filler to 310 | type, nummer carried over where name,
+//                                          start and length are identical to record 01 of
+//                                          AW319v1.4_BERu7.xlsx#GIS027-028 (1 of 8 fields) | ouder,
+//                                          voorkomen: the generic format: the file opens with the
+//                                          header and closes with the trailer, once each; a comment
+//                                          record belongs under the record it follows
+//                                          (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Clientrecord                        no published layout: the record kind only, of the 26
 //                                          fields that the catalogue's table counts
 //   03 Relatierecord                       no published layout: the record kind only, of the 19
@@ -25,9 +31,22 @@
 //                                          fields that the catalogue's table counts
 //   22 Zorgzwaartepakketrecord (beschikt)  no published layout: the record kind only, of the 12
 //                                          fields that the catalogue's table counts
-//   98 Commentaarrecord                    the catalogue's tables: comment form 3, filler to 310
+//   98 Commentaarrecord                    the catalogue's tables: comment form 3, filler to 310 |
+//                                          type, nummer carried over where name, start and length
+//                                          are identical to record 98 of
+//                                          AW319v1.4_BERu7.xlsx#GIS027-028 (3 of 5 fields) | ouder,
+//                                          voorkomen: the generic format: the file opens with the
+//                                          header and closes with the trailer, once each; a comment
+//                                          record belongs under the record it follows
+//                                          (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   99 Sluitrecord                         no published layout: the record kind only, of the 14
-//                                          fields that the catalogue's table counts
+//                                          fields that the catalogue's table counts | type, nummer
+//                                          carried over where name, start and length are identical
+//                                          to record 99 of AW319v1.4_BERu7.xlsx#GIS027-028 | ouder,
+//                                          voorkomen: the generic format: the file opens with the
+//                                          header and closes with the trailer, once each; a comment
+//                                          record belongs under the record it follows
+//                                          (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -36,7 +55,7 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
     {"Bericht", 3, 2, 5, "", "M"},
     {"Versie", 2, 5, 7, "", "M"},
     {"Subversie", 2, 7, 9, "", "O"},
@@ -87,15 +106,15 @@ constexpr Veld velden22[] = {
 };
 
 constexpr Veld velden98[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9801"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "9802"},
     {"Regelnummer", 4, 14, 18, "", "M"},
     {"Regel", 140, 18, 158, "", "M"},
-    {"Reserve", 152, 158, 310, "", "S"},
+    {"Reserve", 152, 158, 310, "", "S", "AN", "9880"},
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
 };
 
 }  // namespace
@@ -106,7 +125,7 @@ WMO311V0304::WMO311V0304() {
     Subversie = "04";
     Codes = {"424"};
     Regels.reserve(13);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Clientrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"03", "Relatierecord", {std::begin(velden03), std::end(velden03)}});
     Regels.push_back({"04", "Adresrecord", {std::begin(velden04), std::end(velden04)}});
@@ -117,8 +136,8 @@ WMO311V0304::WMO311V0304() {
     Regels.push_back({"12", "Score stoornisrecord", {std::begin(velden12), std::end(velden12)}});
     Regels.push_back({"13", "Score beperkingrecord", {std::begin(velden13), std::end(velden13)}});
     Regels.push_back({"22", "Zorgzwaartepakketrecord (beschikt)", {std::begin(velden22), std::end(velden22)}});
-    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}, true, "*", 0, Onbegrensd});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

@@ -4,7 +4,13 @@
 // Source: the catalogue's table (record set T)
 // Records:
 //   01 Voorlooprecord                         the catalogue's tables: header, prefix 5, body 15,
-//                                             filler to 310
+//                                             filler to 310 | type, nummer carried over where name,
+//                                             start and length are identical to record 01 of
+//                                             AW319v1.4_BERu7.xlsx#GIS027-028 (1 of 8 fields) |
+//                                             ouder, voorkomen: the generic format: the file opens
+//                                             with the header and closes with the trailer, once
+//                                             each; a comment record belongs under the record it
+//                                             follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Clientrecord                           no published layout: the record kind only, of the 22
 //                                             fields that the catalogue's table counts
 //   03 Relatierecord                          no published layout: the record kind only, of the 18
@@ -30,8 +36,22 @@
 //   22 Zorgzwaartepakketrecord (aangevraagd)  no published layout: the record kind only, of the 11
 //                                             fields that the catalogue's table counts
 //   98 Commentaarrecord                       the catalogue's tables: comment form 3, filler to 310
+//                                             | type, nummer carried over where name, start and
+//                                             length are identical to record 98 of
+//                                             AW319v1.4_BERu7.xlsx#GIS027-028 (3 of 5 fields) |
+//                                             ouder, voorkomen: the generic format: the file opens
+//                                             with the header and closes with the trailer, once
+//                                             each; a comment record belongs under the record it
+//                                             follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   99 Sluitrecord                            no published layout: the record kind only, of the 16
-//                                             fields that the catalogue's table counts
+//                                             fields that the catalogue's table counts | type,
+//                                             nummer carried over where name, start and length are
+//                                             identical to record 99 of
+//                                             AW319v1.4_BERu7.xlsx#GIS027-028 | ouder, voorkomen:
+//                                             the generic format: the file opens with the header
+//                                             and closes with the trailer, once each; a comment
+//                                             record belongs under the record it follows
+//                                             (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -40,7 +60,7 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
     {"Bericht", 3, 2, 5, "", "M"},
     {"Versie", 2, 5, 7, "", "M"},
     {"Subversie", 2, 7, 9, "", "O"},
@@ -99,15 +119,15 @@ constexpr Veld velden22[] = {
 };
 
 constexpr Veld velden98[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9801"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "9802"},
     {"Regelnummer", 4, 14, 18, "", "M"},
     {"Regel", 140, 18, 158, "", "M"},
-    {"Reserve", 152, 158, 310, "", "S"},
+    {"Reserve", 152, 158, 310, "", "S", "AN", "9880"},
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
 };
 
 }  // namespace
@@ -118,7 +138,7 @@ WMO313V0304::WMO313V0304() {
     Subversie = "04";
     Codes = {"426"};
     Regels.reserve(15);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Clientrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"03", "Relatierecord", {std::begin(velden03), std::end(velden03)}});
     Regels.push_back({"04", "Adresrecord", {std::begin(velden04), std::end(velden04)}});
@@ -131,8 +151,8 @@ WMO313V0304::WMO313V0304() {
     Regels.push_back({"13", "Score beperkingrecord", {std::begin(velden13), std::end(velden13)}});
     Regels.push_back({"15", "Deskundigerecord", {std::begin(velden15), std::end(velden15)}});
     Regels.push_back({"22", "Zorgzwaartepakketrecord (aangevraagd)", {std::begin(velden22), std::end(velden22)}});
-    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}, true, "*", 0, Onbegrensd});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

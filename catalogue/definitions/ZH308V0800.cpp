@@ -4,23 +4,35 @@
 // Source: the catalogue's table (record set D)
 // Records:
 //   01 Voorlooprecord     the catalogue's tables: header, prefix 1, body 1, filler to 570; also
-//                         published in olmeca/vektor:doctypes.nim@a986dc5
+//                         published in olmeca/vektor:doctypes.nim@a986dc5 | type, nummer:
+//                         vektor-doctypes-a986dc5.json | ouder, voorkomen: the generic format: the
+//                         file opens with the header and closes with the trailer, once each; a
+//                         comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Verzekerdenrecord  olmeca/vektor:doctypes.nim@a986dc5 (ZH308 8.0, EI code 101); that source
 //                         gives no patterns and at most M (M set on the record kind); 2 patterns
 //                         filled in from the same name and width in an official sheet or the
-//                         catalogue's tables
+//                         catalogue's tables | type, nummer: vektor-doctypes-a986dc5.json
 //   04 Prestatierecord    olmeca/vektor:doctypes.nim@a986dc5 (ZH308 8.0, EI code 101); that source
 //                         gives no patterns and at most M (M set on the record kind); 8 patterns
 //                         filled in from the same name and width in an official sheet or the
-//                         catalogue's tables
+//                         catalogue's tables | type, nummer: vektor-doctypes-a986dc5.json
 //   06 Tariefrecord       olmeca/vektor:doctypes.nim@a986dc5 (ZH308 8.0, EI code 101); that source
 //                         gives no patterns and at most M (M set on the record kind); 4 patterns
 //                         filled in from the same name and width in an official sheet or the
-//                         catalogue's tables
+//                         catalogue's tables | type, nummer: vektor-doctypes-a986dc5.json
 //   98 Commentaarrecord   the catalogue's tables: comment form 1, filler to 570; also published in
-//                         olmeca/vektor:doctypes.nim@a986dc5
+//                         olmeca/vektor:doctypes.nim@a986dc5 | type, nummer:
+//                         vektor-doctypes-a986dc5.json | ouder, voorkomen: the generic format: the
+//                         file opens with the header and closes with the trailer, once each; a
+//                         comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   99 Sluitrecord        olmeca/vektor:doctypes.nim@a986dc5 (ZH308 8.0, EI code 101); that source
-//                         gives no patterns and at most M (M set on the record kind)
+//                         gives no patterns and at most M (M set on the record kind) | type,
+//                         nummer: vektor-doctypes-a986dc5.json | ouder, voorkomen: the generic
+//                         format: the file opens with the header and closes with the trailer, once
+//                         each; a comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -29,159 +41,159 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M"},
-    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M"},
-    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C"},
-    {"Soort Bericht", 1, 9, 10, "", "M"},
-    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O"},
-    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C"},
-    {"Uzovi-nummer", 4, 26, 30, "", "C"},
-    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C"},
-    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C"},
-    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C"},
-    {"Instellingscode", 8, 54, 62, "NNNNNNNN", "C"},
-    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M"},
-    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M"},
-    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M"},
-    {"Factuurnummer Declarant", 12, 80, 92, "", "M"},
-    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M"},
-    {"Btw-identificatienummer", 14, 100, 114, "", "C"},
-    {"Valutacode", 3, 114, 117, "", "M"},
-    {"Reserve", 453, 117, 570, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
+    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M", "N", "0102"},
+    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M", "N", "0103"},
+    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C", "N", "0104"},
+    {"Soort Bericht", 1, 9, 10, "", "M", "AN", "0105"},
+    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O", "N", "0106"},
+    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C", "AN", "0107"},
+    {"Uzovi-nummer", 4, 26, 30, "", "C", "N", "0108"},
+    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C", "N", "0109"},
+    {"Zorgverlenerscode", 8, 38, 46, "NNNNNNNN", "C", "N", "0110"},
+    {"Praktijkcode", 8, 46, 54, "NNNNNNNN", "C", "N", "0111"},
+    {"Instellingscode", 8, 54, 62, "NNNNNNNN", "C", "N", "0112"},
+    {"Identificatiecode Betaling Aan", 2, 62, 64, "", "M", "N", "0113"},
+    {"Begindatum Declaratieperiode", 8, 64, 72, "EEJJMMDD", "M", "N", "0114"},
+    {"Einddatum Declaratieperiode", 8, 72, 80, "EEJJMMDD", "M", "N", "0115"},
+    {"Factuurnummer Declarant", 12, 80, 92, "", "M", "AN", "0116"},
+    {"Dagtekening Factuur", 8, 92, 100, "EEJJMMDD", "M", "N", "0117"},
+    {"Btw-identificatienummer", 14, 100, 114, "", "C", "AN", "0118"},
+    {"Valutacode", 3, 114, 117, "", "M", "AN", "0119"},
+    {"Reserve", 453, 117, 570, "", "S", "AN", "0180"},
 };
 
 constexpr Veld velden02[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", ""},
-    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", ""},
-    {"Uzovi-nummer", 4, 23, 27, "", ""},
-    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", ""},
-    {"Patient(identificatie)nummer", 11, 42, 53, "", ""},
-    {"Datum Geboorte Verzekerde", 8, 53, 61, "EEJJMMDD", ""},
-    {"Code Geslacht Verzekerde", 1, 61, 62, "", ""},
-    {"Naamcode/naamgebruik (01)", 1, 62, 63, "", ""},
-    {"Naam Verzekerde (01)", 25, 63, 88, "", ""},
-    {"Voorvoegsel Verzekerde (01)", 10, 88, 98, "", ""},
-    {"Naamcode/naamgebruik (02)", 1, 98, 99, "", ""},
-    {"Naam Verzekerde (02)", 25, 99, 124, "", ""},
-    {"Voorvoegsel Verzekerde (02)", 10, 124, 134, "", ""},
-    {"Voorletters Verzekerde", 6, 134, 140, "", ""},
-    {"Naamcode/naamgebruik (03)", 1, 140, 141, "", ""},
-    {"Postcode (huisadres) Verzekerde", 6, 141, 147, "NNNNAA", ""},
-    {"Postcode Buitenland", 9, 147, 156, "", ""},
-    {"Huisnummer (huisadres) Verzekerde", 5, 156, 161, "", ""},
-    {"Huisnummertoevoeging (huisadres) Verzekerde", 6, 161, 167, "", ""},
-    {"Code Land Verzekerde", 2, 167, 169, "", ""},
-    {"Debiteurnummer", 11, 169, 180, "", ""},
-    {"Indicatie Client Overleden", 1, 180, 181, "", ""},
-    {"Reserve", 389, 181, 570, "", ""},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0201"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "", "N", "0202"},
+    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "", "N", "0203"},
+    {"Uzovi-nummer", 4, 23, 27, "", "", "N", "0204"},
+    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "", "AN", "0205"},
+    {"Patient(identificatie)nummer", 11, 42, 53, "", "", "AN", "0206"},
+    {"Datum Geboorte Verzekerde", 8, 53, 61, "EEJJMMDD", "", "N", "0207"},
+    {"Code Geslacht Verzekerde", 1, 61, 62, "", "", "N", "0208"},
+    {"Naamcode/naamgebruik (01)", 1, 62, 63, "", "", "N", "0209"},
+    {"Naam Verzekerde (01)", 25, 63, 88, "", "", "AN", "0210"},
+    {"Voorvoegsel Verzekerde (01)", 10, 88, 98, "", "", "AN", "0211"},
+    {"Naamcode/naamgebruik (02)", 1, 98, 99, "", "", "N", "0212"},
+    {"Naam Verzekerde (02)", 25, 99, 124, "", "", "AN", "0213"},
+    {"Voorvoegsel Verzekerde (02)", 10, 124, 134, "", "", "AN", "0214"},
+    {"Voorletters Verzekerde", 6, 134, 140, "", "", "AN", "0215"},
+    {"Naamcode/naamgebruik (03)", 1, 140, 141, "", "", "N", "0216"},
+    {"Postcode (huisadres) Verzekerde", 6, 141, 147, "NNNNAA", "", "AN", "0217"},
+    {"Postcode Buitenland", 9, 147, 156, "", "", "AN", "0218"},
+    {"Huisnummer (huisadres) Verzekerde", 5, 156, 161, "", "", "N", "0219"},
+    {"Huisnummertoevoeging (huisadres) Verzekerde", 6, 161, 167, "", "", "AN", "0220"},
+    {"Code Land Verzekerde", 2, 167, 169, "", "", "AN", "0221"},
+    {"Debiteurnummer", 11, 169, 180, "", "", "AN", "0222"},
+    {"Indicatie Client Overleden", 1, 180, 181, "", "", "N", "0223"},
+    {"Reserve", 389, 181, 570, "", "", "AN", "0280"},
 };
 
 constexpr Veld velden04[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", ""},
-    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", ""},
-    {"Uzovi-nummer", 4, 23, 27, "", ""},
-    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", ""},
-    {"Machtigingsnummer", 15, 42, 57, "", ""},
-    {"Doorsturen Toegestaan", 1, 57, 58, "", ""},
-    {"Aanduiding Prestatiecodelijst", 3, 58, 61, "", ""},
-    {"Prestatiecode/dbc Declaratiecode", 6, 61, 67, "", ""},
-    {"Begindatum Prestatie", 8, 67, 75, "EEJJMMDD", ""},
-    {"Einddatum Prestatie", 8, 75, 83, "EEJJMMDD", ""},
-    {"Prestatievolgnummer", 2, 83, 85, "", ""},
-    {"Zorgproductcode", 9, 85, 94, "", ""},
-    {"Zorgtrajectnummer", 15, 94, 109, "", ""},
-    {"Begindatum Zorgtraject", 8, 109, 117, "EEJJMMDD", ""},
-    {"Einddatum Zorgtraject", 8, 117, 125, "EEJJMMDD", ""},
-    {"Afsluitreden Zorgtraject/subtraject", 2, 125, 127, "", ""},
-    {"Subtrajectnummer", 15, 127, 142, "", ""},
-    {"Code (zelf)verwijzer", 2, 142, 144, "", ""},
-    {"Zorgverlenerscode Voorschrijver/verwijzer", 8, 144, 152, "NNNNNNNN", ""},
-    {"Specialisme Voorschrijver/verwijzer", 4, 152, 156, "NNNN", ""},
-    {"Verwijzend Zorgtrajectnummer", 15, 156, 171, "", ""},
-    {"Aantal Uitgevoerde Prestaties", 4, 171, 175, "", ""},
-    {"Zorgtypecode", 6, 175, 181, "", ""},
-    {"Soort Zorgvraag", 1, 181, 182, "", ""},
-    {"Zorgvraagcode", 3, 182, 185, "", ""},
-    {"Soort Diagnose", 1, 185, 186, "", ""},
-    {"Diagnosecode", 7, 186, 193, "", ""},
-    {"Indicatie Aanspraak Zorgverzekeringswet Toegepast", 1, 193, 194, "", ""},
-    {"Toelichting Prestatie", 3, 194, 197, "", ""},
-    {"Acceptatie Termijnoverschrijding Herdeclaratie", 1, 197, 198, "", ""},
-    {"Indicatie Machtiging", 1, 198, 199, "", ""},
-    {"Indicatie Producttyperende Oranje Verrichting In Het Profiel", 1, 199, 200, "", ""},
-    {"Zorgverlenersspecificatie Behandelaar/uitvoerder (subberoepsgroep)", 4, 200, 204, "NNNN", ""},
-    {"Instellingscode", 8, 204, 212, "NNNNNNNN", ""},
-    {"Hashtotaal Zv", 200, 212, 412, "", ""},
-    {"Hashversie Zv", 12, 412, 424, "", ""},
-    {"Certificaatversie Hash", 12, 424, 436, "", ""},
-    {"Grouperidentificatie", 3, 436, 439, "", ""},
-    {"Grouperversie", 12, 439, 451, "", ""},
-    {"Tabelsetversie Grouper", 20, 451, 471, "", ""},
-    {"Grouperwerkomgeving", 1, 471, 472, "", ""},
-    {"Zorgactiviteitcode", 10, 472, 482, "", ""},
-    {"Zorgactiviteitnummer", 15, 482, 497, "", ""},
-    {"Zorgpadcode", 2, 497, 499, "", ""},
-    {"Aanduiding Diagnosecodelijst", 3, 499, 502, "", ""},
-    {"Verwijsdiagnosecode Paramedische Hulp", 8, 502, 510, "", ""},
-    {"Code Soort Indicatie Paramedische Hulp", 3, 510, 513, "", ""},
-    {"Indicatie Tweede Operatie Zelfde Aandoening Paramedische Hulp", 1, 513, 514, "", ""},
-    {"Reden Einde Zorg", 2, 514, 516, "", ""},
-    {"Indicatie Ongeval (ongevalsgevolg)", 1, 516, 517, "", ""},
-    {"Indicatie Debet/credit", 1, 517, 518, "", ""},
-    {"Referentienummer Dit Prestatierecord", 20, 518, 538, "", ""},
-    {"Referentienummer Voorgaande Gerelateerde Prestatierecord", 20, 538, 558, "", ""},
-    {"Reserve", 12, 558, 570, "", ""},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0401"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "", "N", "0402"},
+    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "", "N", "0403"},
+    {"Uzovi-nummer", 4, 23, 27, "", "", "N", "0404"},
+    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "", "AN", "0405"},
+    {"Machtigingsnummer", 15, 42, 57, "", "", "AN", "0406"},
+    {"Doorsturen Toegestaan", 1, 57, 58, "", "", "N", "0407"},
+    {"Aanduiding Prestatiecodelijst", 3, 58, 61, "", "", "N", "0408"},
+    {"Prestatiecode/dbc Declaratiecode", 6, 61, 67, "", "", "AN", "0409"},
+    {"Begindatum Prestatie", 8, 67, 75, "EEJJMMDD", "", "N", "0410"},
+    {"Einddatum Prestatie", 8, 75, 83, "EEJJMMDD", "", "N", "0411"},
+    {"Prestatievolgnummer", 2, 83, 85, "", "", "N", "0412"},
+    {"Zorgproductcode", 9, 85, 94, "", "", "AN", "0413"},
+    {"Zorgtrajectnummer", 15, 94, 109, "", "", "AN", "0414"},
+    {"Begindatum Zorgtraject", 8, 109, 117, "EEJJMMDD", "", "N", "0415"},
+    {"Einddatum Zorgtraject", 8, 117, 125, "EEJJMMDD", "", "N", "0416"},
+    {"Afsluitreden Zorgtraject/subtraject", 2, 125, 127, "", "", "AN", "0417"},
+    {"Subtrajectnummer", 15, 127, 142, "", "", "AN", "0418"},
+    {"Code (zelf)verwijzer", 2, 142, 144, "", "", "N", "0419"},
+    {"Zorgverlenerscode Voorschrijver/verwijzer", 8, 144, 152, "NNNNNNNN", "", "N", "0420"},
+    {"Specialisme Voorschrijver/verwijzer", 4, 152, 156, "NNNN", "", "N", "0421"},
+    {"Verwijzend Zorgtrajectnummer", 15, 156, 171, "", "", "AN", "0422"},
+    {"Aantal Uitgevoerde Prestaties", 4, 171, 175, "", "", "N", "0423"},
+    {"Zorgtypecode", 6, 175, 181, "", "", "AN", "0424"},
+    {"Soort Zorgvraag", 1, 181, 182, "", "", "N", "0425"},
+    {"Zorgvraagcode", 3, 182, 185, "", "", "AN", "0426"},
+    {"Soort Diagnose", 1, 185, 186, "", "", "N", "0427"},
+    {"Diagnosecode", 7, 186, 193, "", "", "AN", "0428"},
+    {"Indicatie Aanspraak Zorgverzekeringswet Toegepast", 1, 193, 194, "", "", "AN", "0429"},
+    {"Toelichting Prestatie", 3, 194, 197, "", "", "N", "0430"},
+    {"Acceptatie Termijnoverschrijding Herdeclaratie", 1, 197, 198, "", "", "N", "0431"},
+    {"Indicatie Machtiging", 1, 198, 199, "", "", "AN", "0432"},
+    {"Indicatie Producttyperende Oranje Verrichting In Het Profiel", 1, 199, 200, "", "", "AN", "0433"},
+    {"Zorgverlenersspecificatie Behandelaar/uitvoerder (subberoepsgroep)", 4, 200, 204, "NNNN", "", "N", "0434"},
+    {"Instellingscode", 8, 204, 212, "NNNNNNNN", "", "N", "0435"},
+    {"Hashtotaal Zv", 200, 212, 412, "", "", "AN", "0436"},
+    {"Hashversie Zv", 12, 412, 424, "", "", "AN", "0437"},
+    {"Certificaatversie Hash", 12, 424, 436, "", "", "AN", "0438"},
+    {"Grouperidentificatie", 3, 436, 439, "", "", "AN", "0439"},
+    {"Grouperversie", 12, 439, 451, "", "", "AN", "0440"},
+    {"Tabelsetversie Grouper", 20, 451, 471, "", "", "AN", "0441"},
+    {"Grouperwerkomgeving", 1, 471, 472, "", "", "AN", "0442"},
+    {"Zorgactiviteitcode", 10, 472, 482, "", "", "AN", "0443"},
+    {"Zorgactiviteitnummer", 15, 482, 497, "", "", "AN", "0444"},
+    {"Zorgpadcode", 2, 497, 499, "", "", "N", "0445"},
+    {"Aanduiding Diagnosecodelijst", 3, 499, 502, "", "", "N", "0446"},
+    {"Verwijsdiagnosecode Paramedische Hulp", 8, 502, 510, "", "", "N", "0447"},
+    {"Code Soort Indicatie Paramedische Hulp", 3, 510, 513, "", "", "N", "0448"},
+    {"Indicatie Tweede Operatie Zelfde Aandoening Paramedische Hulp", 1, 513, 514, "", "", "AN", "0449"},
+    {"Reden Einde Zorg", 2, 514, 516, "", "", "N", "0450"},
+    {"Indicatie Ongeval (ongevalsgevolg)", 1, 516, 517, "", "", "AN", "0451"},
+    {"Indicatie Debet/credit", 1, 517, 518, "", "", "AN", "0452"},
+    {"Referentienummer Dit Prestatierecord", 20, 518, 538, "", "", "AN", "0453"},
+    {"Referentienummer Voorgaande Gerelateerde Prestatierecord", 20, 538, 558, "", "", "AN", "0454"},
+    {"Reserve", 12, 558, 570, "", "", "AN", "0480"},
 };
 
 constexpr Veld velden06[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", ""},
-    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", ""},
-    {"Uzovi-nummer", 4, 23, 27, "", ""},
-    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", ""},
-    {"Aanduiding Prestatiecodelijst (01)", 3, 42, 45, "", ""},
-    {"Aanduiding Prestatiecodelijst (02)", 3, 45, 48, "", ""},
-    {"Prestatiecode/dbc Declaratiecode", 6, 48, 54, "", ""},
-    {"Begindatum Prestatie", 8, 54, 62, "EEJJMMDD", ""},
-    {"Prestatievolgnummer", 2, 62, 64, "", ""},
-    {"Soort Prestatie/tarief", 2, 64, 66, "", ""},
-    {"Zorgverlenerscode Behandelaar/uitvoerder", 8, 66, 74, "NNNNNNNN", ""},
-    {"Zorgverlenersspecificatie Behandelaar/uitvoerder (subberoepsgroep)", 4, 74, 78, "NNNN", ""},
-    {"Tarief Prestatie (incl. Btw)", 8, 78, 86, "", ""},
-    {"Verrekenpercentage", 5, 86, 91, "NNNNN", ""},
-    {"Soort Toeslag", 2, 91, 93, "", ""},
-    {"Berekend Bedrag (incl. Btw)", 8, 93, 101, "", ""},
-    {"Indicatie Debet/credit (01)", 1, 101, 102, "", ""},
-    {"Btw-percentage Declaratiebedrag", 4, 102, 106, "", ""},
-    {"Declaratiebedrag (incl. Btw)", 8, 106, 114, "", ""},
-    {"Indicatie Debet/credit (02)", 1, 114, 115, "", ""},
-    {"Referentienummer Dit Tariefrecord", 20, 115, 135, "", ""},
-    {"Referentienummer Voorgaande Gerelateerde Tariefrecord", 20, 135, 155, "", ""},
-    {"Reserve", 415, 155, 570, "", ""},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0601"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "", "N", "0602"},
+    {"Burgerservicenummer (bsn) Verzekerde", 9, 14, 23, "", "", "N", "0603"},
+    {"Uzovi-nummer", 4, 23, 27, "", "", "N", "0604"},
+    {"Verzekerdennummer (inschrijvingsnummer, Relatienummer)", 15, 27, 42, "", "", "AN", "0605"},
+    {"Aanduiding Prestatiecodelijst (01)", 3, 42, 45, "", "", "N", "0606"},
+    {"Aanduiding Prestatiecodelijst (02)", 3, 45, 48, "", "", "N", "0607"},
+    {"Prestatiecode/dbc Declaratiecode", 6, 48, 54, "", "", "AN", "0608"},
+    {"Begindatum Prestatie", 8, 54, 62, "EEJJMMDD", "", "N", "0609"},
+    {"Prestatievolgnummer", 2, 62, 64, "", "", "N", "0610"},
+    {"Soort Prestatie/tarief", 2, 64, 66, "", "", "N", "0611"},
+    {"Zorgverlenerscode Behandelaar/uitvoerder", 8, 66, 74, "NNNNNNNN", "", "N", "0612"},
+    {"Zorgverlenersspecificatie Behandelaar/uitvoerder (subberoepsgroep)", 4, 74, 78, "NNNN", "", "N", "0613"},
+    {"Tarief Prestatie (incl. Btw)", 8, 78, 86, "", "", "N", "0614"},
+    {"Verrekenpercentage", 5, 86, 91, "NNNNN", "", "N", "0615"},
+    {"Soort Toeslag", 2, 91, 93, "", "", "N", "0616"},
+    {"Berekend Bedrag (incl. Btw)", 8, 93, 101, "", "", "N", "0617"},
+    {"Indicatie Debet/credit (01)", 1, 101, 102, "", "", "AN", "0618"},
+    {"Btw-percentage Declaratiebedrag", 4, 102, 106, "", "", "N", "0619"},
+    {"Declaratiebedrag (incl. Btw)", 8, 106, 114, "", "", "N", "0620"},
+    {"Indicatie Debet/credit (02)", 1, 114, 115, "", "", "AN", "0621"},
+    {"Referentienummer Dit Tariefrecord", 20, 115, 135, "", "", "AN", "0622"},
+    {"Referentienummer Voorgaande Gerelateerde Tariefrecord", 20, 135, 155, "", "", "AN", "0623"},
+    {"Reserve", 415, 155, 570, "", "", "AN", "0680"},
 };
 
 constexpr Veld velden98[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M"},
-    {"Vrije Tekst", 140, 18, 158, "", "M"},
-    {"Reserve", 412, 158, 570, "", "S"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9801"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "9802"},
+    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M", "N", "9803"},
+    {"Vrije Tekst", 140, 18, 158, "", "M", "AN", "9804"},
+    {"Reserve", 412, 158, 570, "", "S", "AN", "9880"},
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Aantal Verzekerdenrecords", 6, 2, 8, "", ""},
-    {"Aantal Debiteurrecords", 6, 8, 14, "", ""},
-    {"Aantal Prestatierecords", 6, 14, 20, "", ""},
-    {"Aantal Tariefrecords", 6, 20, 26, "", ""},
-    {"Aantal Commentaarrecords", 6, 26, 32, "", ""},
-    {"Totaal Aantal Detailrecords", 7, 32, 39, "", ""},
-    {"Totaal Declaratiebedrag", 11, 39, 50, "", ""},
-    {"Indicatie Debet/credit", 1, 50, 51, "", ""},
-    {"Reserve", 519, 51, 570, "", ""},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
+    {"Aantal Verzekerdenrecords", 6, 2, 8, "", "", "N", "9902"},
+    {"Aantal Debiteurrecords", 6, 8, 14, "", "", "N", "9903"},
+    {"Aantal Prestatierecords", 6, 14, 20, "", "", "N", "9904"},
+    {"Aantal Tariefrecords", 6, 20, 26, "", "", "N", "9905"},
+    {"Aantal Commentaarrecords", 6, 26, 32, "", "", "N", "9906"},
+    {"Totaal Aantal Detailrecords", 7, 32, 39, "", "", "N", "9907"},
+    {"Totaal Declaratiebedrag", 11, 39, 50, "", "", "N", "9908"},
+    {"Indicatie Debet/credit", 1, 50, 51, "", "", "AN", "9909"},
+    {"Reserve", 519, 51, 570, "", "", "AN", "9980"},
 };
 
 }  // namespace
@@ -192,12 +204,12 @@ ZH308V0800::ZH308V0800() {
     Subversie = "00";
     Codes = {"101"};
     Regels.reserve(6);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Verzekerdenrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"04", "Prestatierecord", {std::begin(velden04), std::end(velden04)}});
     Regels.push_back({"06", "Tariefrecord", {std::begin(velden06), std::end(velden06)}});
-    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}, true, "*", 0, Onbegrensd});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

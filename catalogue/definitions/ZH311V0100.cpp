@@ -4,7 +4,12 @@
 // Source: the catalogue's table (record set Q)
 // Records:
 //   01 Voorlooprecord     the catalogue's tables: header, prefix 1, body 6, filler to 170, return
-//                         block 8 at 170, filler to 200
+//                         block 8 at 170, filler to 200 | type, nummer carried over where name,
+//                         start and length are identical to record 01 of
+//                         AW319v1.4_BERu7.xlsx#GIS027-028 (9 of 20 fields) | ouder, voorkomen: the
+//                         generic format: the file opens with the header and closes with the
+//                         trailer, once each; a comment record belongs under the record it follows
+//                         (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Verzekerdenrecord  no published layout: the record kind only, of the 16 fields that the
 //                         catalogue's table counts
 //   04 Prestatierecord    no published layout: the record kind only, of the 24 fields that the
@@ -12,7 +17,11 @@
 //   06 Tariefrecord       no published layout: the record kind only, of the 19 fields that the
 //                         catalogue's table counts
 //   99 Sluitrecord        no published layout: the record kind only, of the 7 fields that the
-//                         catalogue's table counts
+//                         catalogue's table counts | type, nummer carried over where name, start
+//                         and length are identical to record 99 of AW319v1.4_BERu7.xlsx#GIS027-028
+//                         | ouder, voorkomen: the generic format: the file opens with the header
+//                         and closes with the trailer, once each; a comment record belongs under
+//                         the record it follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -21,15 +30,15 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M"},
-    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M"},
-    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C"},
-    {"Soort Bericht", 1, 9, 10, "", "M"},
-    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O"},
-    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C"},
-    {"Uzovi-nummer", 4, 26, 30, "", "M"},
-    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
+    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M", "N", "0102"},
+    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M", "N", "0103"},
+    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C", "N", "0104"},
+    {"Soort Bericht", 1, 9, 10, "", "M", "AN", "0105"},
+    {"Code Informatiesysteem Softwareleverancier", 6, 10, 16, "", "O", "N", "0106"},
+    {"Versieaanduiding Informatiesysteem Softwareleverancier", 10, 16, 26, "", "C", "AN", "0107"},
+    {"Uzovi-nummer", 4, 26, 30, "", "M", "N", "0108"},
+    {"Code Servicebureau", 8, 30, 38, "NNNNNNNN", "C", "N", "0109"},
     {"Instellingscode", 8, 38, 46, "NNNNNNNN", "M"},
     {"Datum Peilmoment", 8, 46, 54, "EEJJMMDD", "M"},
     {"Dagtekening Aanmaak Ohw+-bericht", 8, 54, 62, "EEJJMMDD", "M"},
@@ -56,7 +65,7 @@ constexpr Veld velden06[] = {
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
 };
 
 }  // namespace
@@ -67,11 +76,11 @@ ZH311V0100::ZH311V0100() {
     Subversie = "00";
     Codes = {"190"};
     Regels.reserve(5);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Verzekerdenrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"04", "Prestatierecord", {std::begin(velden04), std::end(velden04)}});
     Regels.push_back({"06", "Tariefrecord", {std::begin(velden06), std::end(velden06)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

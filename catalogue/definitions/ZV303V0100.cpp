@@ -4,7 +4,13 @@
 // Source: the catalogue's table (record set W)
 // Records:
 //   01 Voorlooprecord                         the catalogue's tables: header, prefix 1, body 16,
-//                                             filler to 310
+//                                             filler to 310 | type, nummer carried over where name,
+//                                             start and length are identical to record 01 of
+//                                             AW319v1.4_BERu7.xlsx#GIS027-028 (4 of 11 fields) |
+//                                             ouder, voorkomen: the generic format: the file opens
+//                                             with the header and closes with the trailer, once
+//                                             each; a comment record belongs under the record it
+//                                             follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   02 Cliëntrecord                           no published layout: the record kind only, of the 31
 //                                             fields that the catalogue's table counts
 //   03 Relatierecord                          no published layout: the record kind only, of the 20
@@ -36,8 +42,22 @@
 //   32 Pgb record                             no published layout: the record kind only, of the 29
 //                                             fields that the catalogue's table counts
 //   98 Commentaarrecord                       the catalogue's tables: comment form 4, filler to 310
+//                                             | type, nummer carried over where name, start and
+//                                             length are identical to record 98 of
+//                                             AW319v1.4_BERu7.xlsx#GIS027-028 (4 of 6 fields) |
+//                                             ouder, voorkomen: the generic format: the file opens
+//                                             with the header and closes with the trailer, once
+//                                             each; a comment record belongs under the record it
+//                                             follows (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 //   99 Sluitrecord                            no published layout: the record kind only, of the 19
-//                                             fields that the catalogue's table counts
+//                                             fields that the catalogue's table counts | type,
+//                                             nummer carried over where name, start and length are
+//                                             identical to record 99 of
+//                                             AW319v1.4_BERu7.xlsx#GIS027-028 | ouder, voorkomen:
+//                                             the generic format: the file opens with the header
+//                                             and closes with the trailer, once each; a comment
+//                                             record belongs under the record it follows
+//                                             (GZ321-GZ322v1.0_STBu2.pdf 5.3.4, table 5-2)
 
 #include "catalogue/definitions/Definitions.h"
 
@@ -46,10 +66,10 @@ namespace korvex::definitions {
 namespace {
 
 constexpr Veld velden01[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M"},
-    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M"},
-    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101"},
+    {"Code Externe-integratiebericht", 3, 2, 5, "NNN", "M", "N", "0102"},
+    {"Versienummer Berichtstandaard", 2, 5, 7, "", "M", "N", "0103"},
+    {"Subversienummer Berichtstandaard", 2, 7, 9, "", "C", "N", "0104"},
     {"Code Functie Dossierbericht", 1, 9, 10, "", "M"},
     {"Uzovi-nummer Awbz-uitvoerder (01)", 4, 10, 14, "", "M"},
     {"Uzovi-nummer Awbz-uitvoerder (02)", 4, 14, 18, "", "M"},
@@ -120,16 +140,16 @@ constexpr Veld velden32[] = {
 };
 
 constexpr Veld velden98[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
-    {"Identificatie Detailrecord", 12, 2, 14, "", "M"},
-    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M"},
-    {"Vrije Tekst", 140, 18, 158, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9801"},
+    {"Identificatie Detailrecord", 12, 2, 14, "", "M", "N", "9802"},
+    {"Regelnummer Vrije Tekst", 4, 14, 18, "", "M", "N", "9803"},
+    {"Vrije Tekst", 140, 18, 158, "", "M", "AN", "9804"},
     {"Status Aanlevering Record", 1, 158, 159, "", "M"},
     {"Reserve", 151, 159, 310, "", "S"},
 };
 
 constexpr Veld velden99[] = {
-    {"Kenmerk Record", 2, 0, 2, "", "M"},
+    {"Kenmerk Record", 2, 0, 2, "", "M", "N", "9901"},
 };
 
 }  // namespace
@@ -140,7 +160,7 @@ ZV303V0100::ZV303V0100() {
     Subversie = "00";
     Codes = {"246"};
     Regels.reserve(18);
-    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}});
+    Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), std::end(velden01)}, true, "", 1, 1});
     Regels.push_back({"02", "Cliëntrecord", {std::begin(velden02), std::end(velden02)}});
     Regels.push_back({"03", "Relatierecord", {std::begin(velden03), std::end(velden03)}});
     Regels.push_back({"04", "Adresrecord", {std::begin(velden04), std::end(velden04)}});
@@ -156,8 +176,8 @@ ZV303V0100::ZV303V0100() {
     Regels.push_back({"22", "Zorgzwaartepakketrecord (geïndiceerd)", {std::begin(velden22), std::end(velden22)}});
     Regels.push_back({"25", "Zorgzwaartepakketrecord (toegewezen)", {std::begin(velden25), std::end(velden25)}});
     Regels.push_back({"32", "Pgb record", {std::begin(velden32), std::end(velden32)}});
-    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}});
-    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}});
+    Regels.push_back({"98", "Commentaarrecord", {std::begin(velden98), std::end(velden98)}, true, "*", 0, Onbegrensd});
+    Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), std::end(velden99)}, true, "", 1, 1});
 }
 
 }  // namespace korvex::definitions

@@ -35,6 +35,32 @@ record 99 Sluitrecord
        1     2       2  -     -        -          Kenmerk Record
 """
 
+# GOOD with the optional columns, a record's place, and texts under a field.
+RICH = """\
+# a small definition for the tests
+standaard  ZZ301
+versie     01
+subversie  00
+codes      998 999
+bron       written by the test
+kolommen   start eind lengte type patroon verplicht nummer sleutel codelijst naam
+
+record 01 Voorlooprecord
+bron the test's header
+ouder -
+voorkomen 1 1
+#  start  eind  lengte  type  patroon  verplicht  nummer sleutel codelijst naam
+       1     2       2  N     -        M          0101  T  -  Kenmerk Record
+       3     5       3  N     NNN      M          - - -  Code
+       6     7       2  N     -        M          - - -  Versienummer Berichtstandaard
+       8     9       2  N     -        C          - - -  Subversienummer Berichtstandaard
+      10    13       4  -     -        M          - - -  "Uzovi-nummer "
+      14    20       7  AN    -        S          - - -  Reserve
+
+record 99 Sluitrecord
+       1     2       2  -     -        -          - - -  Kenmerk Record
+"""
+
 # GOOD's lines: 2-5 standaard to codes, 6 bron, 8 record 01, 9 its bron, 11-16 its fields
 # (11 the record kind, 12 the code, 14 the subversion, 15 "Uzovi-nummer ", 16 the filler),
 # 18 record 99, 19 its field.
@@ -154,6 +180,46 @@ class Generator(unittest.TestCase):
             with self.subTest(what):
                 path = self.write("ZZ301V0100.layout", content)
                 self.assert_fails(f"{path}:{line}", message)
+
+    def test_bad_new_parts_name_file_and_line(self):
+        rich = RICH
+        # Lines: 7 kolommen, 9 record 01, 10 bron, 11 ouder, 12 voorkomen, 14-19 its fields.
+        cases = [
+            ("nummer of another record", changed("0101  T", "0201  T", rich), 14,
+             "nummer '0201' is not four digits beginning with the record kind 01"),
+            ("sleutel", changed("0101  T", "0101  X", rich), 14, "sleutel 'X' is not T, L or -"),
+            ("most below least", changed("voorkomen 1 1", "voorkomen 2 1", rich), 12,
+             "voorkomen 2 1: the most is below the least"),
+            ("ouder not a record", changed("ouder -", "ouder 04", rich), 11,
+             "ouder 04 is not a record of the file"),
+            ("ouder without voorkomen", changed("voorkomen 1 1\n", "", rich), 11,
+             "record 01 has ouder but no voorkomen"),
+            ("text before any field", changed("ouder -\n", "ouder -\nconditie always\n", rich), 12,
+             "conditie belongs under a field"),
+            ("too few columns", changed("0101  T  -  Kenmerk", "0101  Kenmerk", rich), 14,
+             "a field has ten columns"),
+            ("unknown column", changed("sleutel codelijst naam", "sleutel kleur naam", rich), 7,
+             "kolommen names start eind lengte type patroon verplicht"),
+        ]
+        for what, content, line, message in cases:
+            with self.subTest(what):
+                path = self.write("ZZ301V0100.layout", content)
+                self.assert_fails(f"{path}:{line}", message)
+        # The rich form itself is good, and its attributes reach the C++.
+        rich = changed("0101  T  -  Kenmerk Record\n",
+                       "0101  T  COD001-VEKT  Kenmerk Record\n  waarden 01\n  toelichting one\n"
+                       "  toelichting \"two\"\n", rich)
+        self.write("ZZ301V0100.layout", rich)
+        result = self.run_generator()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(self.out, "ZZ301V0100.cpp"), encoding="utf-8") as f:
+            cpp = f.read()
+        self.assertIn('{"Kenmerk Record", 2, 0, 2, "", "M", "N", "0101", "T", "COD001-VEKT", "", "01", "", '
+                      '"one\\n\\"two\\""},', cpp)
+        self.assertIn('Regels.push_back({"01", "Voorlooprecord", {std::begin(velden01), '
+                      'std::end(velden01)}, true, "", 1, 1});', cpp)
+        self.assertIn('Regels.push_back({"99", "Sluitrecord", {std::begin(velden99), '
+                      'std::end(velden99)}});', cpp)
 
     def test_two_definitions_may_not_share_a_code_and_version(self):
         self.write("ZZ301V0100.layout", GOOD)
