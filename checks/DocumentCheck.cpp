@@ -251,7 +251,8 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
         return;
     }
 
-    const std::optional<std::size_t> index = rules.Check(start, length, line, findings);
+    lineFaults.Reset();
+    const std::optional<std::size_t> index = rules.Check(start, length, line, lineFaults);
     if (index) {
         ++counts[*index];
         const RecordRules& record = records[*index];
@@ -266,7 +267,9 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
                 Finding finding = FindingAt(Rule::RecordDuplicate, line, 0, length, kind);
                 findings.Add(finding);
             }
-            CheckStructure(*index, start, length, kind);
+            // A repeated header has its own finding; the structure goes on around it.
+            if (record.role != Role::Header || line == 0)
+                CheckStructure(*index, start, length, kind);
             if (!duplicate)
                 CheckSequence(record, start, kind);
         }
@@ -408,6 +411,13 @@ void DocumentChecker::CheckStructure(std::size_t index, std::string_view start, 
     }
     while (depth > at)
         CloseFrame();
+    // At the top, the file holds at most MaxAantal of a detail kind.
+    if (regel.Ouder.empty() && records[index].role == Role::Detail && counts[index] > regel.MaxAantal) {
+        Finding finding = FindingAt(Rule::RecordChildExcess, line, 0, std::min<std::int64_t>(length, 2), kind);
+        finding.value = Excerpt(HeaderKind);
+        finding.expected = regel.MaxAantal;
+        findings.Add(finding);
+    }
     if (underParent) {
         Frame& parent = frames[depth - 1];
         if (++parent.children[index] > regel.MaxAantal) {
@@ -419,8 +429,9 @@ void DocumentChecker::CheckStructure(std::size_t index, std::string_view start, 
         for (const KeyPair& pair : keys[index]) {
             const auto mine = FieldOf(*pair.child, start);
             const auto theirs = FieldOf(*pair.parent, parent.bytes);
-            if (!mine || !theirs || *mine == *theirs)
-                continue;
+            if (!mine || !theirs || *mine == *theirs || parent.Faulty(pair.parent->Start) ||
+                lineFaults.At(pair.child->Start))
+                continue;  // a faulty value has its own finding, and is no key to compare
             Finding finding = AtField(Rule::RecordKey, line, *pair.child, kind);
             finding.value = Excerpt(*mine);
             finding.patroon = records[parent.record].regel->Kenmerk;
@@ -438,6 +449,7 @@ void DocumentChecker::CheckStructure(std::size_t index, std::string_view start, 
         frame.bytes.assign(start.substr(0, std::min(start.size(), rules.LongestRecord())));
     else
         frame.bytes.clear();
+    frame.faults = lineFaults;
 }
 
 void DocumentChecker::CloseFrame() {
@@ -511,6 +523,19 @@ void DocumentChecker::FileFindings() {
     const std::string_view trailerKind = TrailerKind;
     while (depth > 0)
         CloseFrame();
+    // A detail kind the file must hold at its top (an insured record at least).
+    const auto& records = rules.Records();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Regel& regel = *records[i].regel;
+        if (!regel.Structuur || !regel.Ouder.empty() || records[i].role != Role::Detail ||
+            counts[i] >= regel.MinAantal || !trailerLine)
+            continue;
+        Finding finding = FindingAt(Rule::RecordChildMissing, 0, 0, 2, HeaderKind);
+        finding.value = Excerpt(regel.Kenmerk);
+        finding.actual = counts[i];
+        finding.expected = regel.MinAantal;
+        findings.Add(finding);
+    }
     if (firstAfterTrailer) {
         Finding finding = FindingAt(Rule::FileAfterTrailer, *firstAfterTrailer, 0, firstAfterTrailerLength, {});
         finding.actual = linesAfterTrailer;

@@ -5,6 +5,7 @@
 // chunks, so that an editor can check a large document a slice at a time.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -127,12 +128,47 @@ private:
         const Veld* child = nullptr;
         const Veld* parent = nullptr;
     };
+    // Passes a line's findings on, noting where its faulty fields start: a
+    // faulty key has its own finding and is not compared as well.
+    class LineFaults final : public FindingSink {
+    public:
+        explicit LineFaults(FindingSink& next) noexcept : next(&next) {}
+        void Add(const Finding& finding) override {
+            next->Add(finding);
+            if (finding.veld.empty())
+                return;
+            if (size < starts.size())
+                starts[size++] = finding.columnStart;
+            else
+                overflow = true;
+        }
+        void Reset() noexcept {
+            size = 0;
+            overflow = false;
+        }
+        [[nodiscard]] bool At(std::int64_t start) const noexcept {
+            return overflow || std::find(starts.begin(), starts.begin() + size, start) != starts.begin() + size;
+        }
+
+    private:
+        FindingSink* next;
+        std::array<std::int64_t, 8> starts{};
+        std::size_t size = 0;
+        bool overflow = false;
+    };
     struct Frame {
         std::size_t record = 0;
         std::int64_t line = 0;
         std::string bytes;
         std::vector<std::int32_t> children;  // per record
+        LineFaults faults{nullSink};
+        [[nodiscard]] bool Faulty(std::int64_t start) const noexcept { return faults.At(start); }
     };
+    class NullSink final : public FindingSink {
+    public:
+        void Add(const Finding&) override {}
+    };
+    static inline NullSink nullSink;
     bool structureKnown = false;
     std::vector<std::optional<std::size_t>> parentOf;  // per record; none at the top or for a comment
     std::vector<std::vector<KeyPair>> keys;             // per record: its logical keys and its parent's
@@ -146,6 +182,7 @@ private:
     std::optional<std::int64_t> previousNumber;  // the last detail record's identification
     std::optional<std::int64_t> expectedNumber;  // what it should have been, when it was not
     std::int64_t linesUnchecked = 0;
+    LineFaults lineFaults{findings};
 };
 
 // The header's message code, version and subversion: bytes 2-5, 5-7 and 7-9 of

@@ -141,7 +141,8 @@ std::optional<Rule> BrokenFormat(const FieldRule& rule, std::string_view value) 
             return Rule::FieldPattern;
         break;
     }
-    if (rule.bsn && !PassesElevenTest(value))
+    if (rule.bsn && !PassesElevenTest(value) &&
+        !(rule.bsnNines && value.find_first_not_of('9') == std::string_view::npos))
         return Rule::FieldBsn;
     return std::nullopt;
 }
@@ -230,6 +231,12 @@ bool PassesElevenTest(std::string_view number) noexcept {
 
 LineCheck::LineCheck(const Bericht& bericht) : bericht(bericht) {
     records.reserve(bericht.Regels.size());
+    // An insured without a citizen service number gets a dummy of nines where the
+    // definition says so, and the records below repeat it.
+    bool nines = false;
+    for (const Regel& regel : bericht.Regels)
+        for (const Veld& veld : regel.Velden)
+            nines = nines || (IsBsnField(veld.Naam) && veld.Conditie.find("negens") != std::string_view::npos);
     for (std::size_t index = 0; index < bericht.Regels.size(); ++index) {
         const Regel& regel = bericht.Regels[index];
         RecordRules record;
@@ -257,6 +264,7 @@ LineCheck::LineCheck(const Bericht& bericht) : bericht(bericht) {
             rule.mandatory = veld.Verplicht == "M";
             rule.filler = veld.Verplicht == "S";
             rule.bsn = !rule.filler && IsBsnField(veld.Naam);
+            rule.bsnNines = rule.bsn && nines;
             rule.format = rule.filler ? Format::None : FormatOf(veld);
             if (!rule.filler) {
                 rule.numeric = veld.Type == "N" && rule.format != Format::None;

@@ -42,6 +42,7 @@ struct FieldRule {
     bool mandatory = false;  // "M": not blank
     bool filler = false;     // "S": blank
     bool bsn = false;        // passes the eleven-test when filled
+    bool bsnNines = false;   // its condition allows a dummy of nines (999999999), which fails the test
     bool numeric = false;    // type N: zero-filled, so blank is a fault too
     bool alignLeft = false;  // type AN: a value does not start with a blank
     bool zerosUnfilled = false;  // mandatory, and zeros do not fill it (ZerosAreUnfilled)

@@ -138,12 +138,18 @@ bool ZerosAreUnfilled(const Veld& veld) noexcept {
     for (const std::string_view word : quantities)
         if (ContainsIgnoringCase(veld.Naam, word))
             return false;
-    // "nul is ook een waarde", "met nullen vullen", "'0000' vullen".
-    constexpr std::string_view zeros[] = {"nul", "'0", "000"};
-    for (const std::string_view word : zeros)
-        if (ContainsIgnoringCase(veld.Conditie, word) || ContainsIgnoringCase(veld.Toelichting, word))
-            return false;
-    return true;
+    // "nul is ook een waarde", "met nullen vullen", "'0000' vullen"; not a default of "'0001'".
+    const auto allowsZeros = [](std::string_view text) {
+        if (ContainsIgnoringCase(text, "nul"))
+            return true;
+        for (std::size_t quote = text.find('\''); quote != std::string_view::npos; quote = text.find('\'', quote + 1)) {
+            const std::size_t end = text.find_first_not_of('0', quote + 1);
+            if (end != std::string_view::npos && end > quote + 1 && text[end] == '\'')
+                return true;
+        }
+        return false;
+    };
+    return !allowsZeros(veld.Conditie) && !allowsZeros(veld.Toelichting);
 }
 
 }  // namespace korvex::checks

@@ -174,13 +174,6 @@ std::string FieldShown(const checks::Finding& finding) {
     return shown;
 }
 
-std::string ListOf(const std::vector<std::string_view>& names) {
-    std::string text;
-    for (const std::string_view name : names)
-        text += (text.empty() ? "" : ", ") + Printable(name, 64);
-    return text;
-}
-
 void PrintText(const Checked& file, checks::Language language, std::int64_t maxPerRule, std::ostream& out) {
     for (const checks::Finding& finding : file.report.findings) {
         out << file.name << ':' << finding.line + 1 << ':' << finding.columnStart + 1 << ": "
@@ -193,12 +186,7 @@ void PrintText(const Checked& file, checks::Language language, std::int64_t maxP
     if (file.report.linesUnchecked > 0)
         out << file.name << ": " << Plural(file.report.linesUnchecked, "line", "lines")
             << " not checked: record layout not published\n";
-    if (file.report.fieldsUnchecked > 0) {
-        out << file.name << ": " << Plural(file.report.fieldsUnchecked, "field", "fields") << " not checked for values";
-        if (!file.report.listsUnknown.empty())
-            out << ": code lists unknown (" << ListOf(file.report.listsUnknown) << "; see --codes)";
-        out << '\n';
-    }
+
     if (const std::int64_t omitted = file.report.OmittedTotal(); omitted > 0) {
         out << file.name << ": " << Plural(omitted, "more finding", "more findings")
             << " not shown, beyond --max-per-rule " << maxPerRule << ':';
@@ -263,8 +251,12 @@ struct Totals {
     std::int64_t unreadable = 0;
     std::int64_t linesUnchecked = 0;
     std::int64_t fieldsUnchecked = 0;
+    std::vector<std::string> listsUnknown;
 
     void Add(const Checked& file) {
+        for (const std::string_view name : file.report.listsUnknown)
+            if (std::find(listsUnknown.begin(), listsUnknown.end(), name) == listsUnknown.end())
+                listsUnknown.emplace_back(name);
         linesUnchecked += file.report.linesUnchecked;
         fieldsUnchecked += file.report.fieldsUnchecked;
         ++files;
@@ -289,9 +281,12 @@ void PrintSummary(const Totals& totals, std::ostream& out) {
         out << " (" << totals.omitted << " not shown)";
     if (totals.linesUnchecked > 0)
         out << "; " << Plural(totals.linesUnchecked, "line", "lines") << " not checked (record layout not published)";
-    if (totals.fieldsUnchecked > 0)
-        out << "; " << Plural(totals.fieldsUnchecked, "field", "fields")
-            << " not checked for values (code list unknown)";
+    if (totals.fieldsUnchecked > 0) {
+        out << "; " << Plural(totals.fieldsUnchecked, "field", "fields") << " not checked for values";
+        if (!totals.listsUnknown.empty())
+            out << " (" << Plural(static_cast<std::int64_t>(totals.listsUnknown.size()), "code list", "code lists")
+                << " unknown; see --codes)";
+    }
     if (totals.unreadable > 0)
         out << "; " << Plural(totals.unreadable, "file", "files") << " unreadable or unrecognised (see standard error)";
     out << '\n';

@@ -106,6 +106,55 @@ inline const Broken brokenDocuments[] = {
      [](Gz321Document& d) { return std::pair{d.Join() + "\n", d.lines.size()}; }},
     {"one CR LF among LF", Rule::FileLineEnd, "", [](Gz321Document& d) { return ReplaceLineEnd(d, 3, "\r\n"); }},
     {"a lone CR", Rule::FileLineEnd, "", [](Gz321Document& d) { return ReplaceLineEnd(d, 3, "\r"); }},
+    // What the definition's types, code lists, structure and keys tell.
+    {"a numeric field left blank", Rule::FieldNumeric, "Btw-percentage Declaratiebedrag",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("06"), "Btw-percentage Declaratiebedrag", "    "); }},
+    {"a trailer counter left blank", Rule::FieldNumeric, "Aantal Commentaarrecords",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("99"), "Aantal Commentaarrecords", "      "); }},
+    {"a count of zeros", Rule::FieldZero, "Aantal Uitgevoerde Prestaties",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("06"), "Aantal Uitgevoerde Prestaties", "0000"); }},
+    {"an insurer of zeros, which the records below repeat", Rule::FieldZero, "Uzovi-nummer",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("02"), "Uzovi-nummer", "0000"); }},
+    {"a name that starts with a blank", Rule::FieldAlignment, "Naam Verzekerde (01)",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("02"), "Naam Verzekerde (01)", " Jansen"); }},
+    {"debit/credit neither D nor C", Rule::FieldCode, "Indicatie Debet/credit (01)",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("06"), "Indicatie Debet/credit (01)", "X"); }},
+    {"a gender outside its list", Rule::FieldCode, "Code Geslacht Verzekerde",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("02"), "Code Geslacht Verzekerde", "3"); }},
+    {"a time record before any performance", Rule::RecordParent, "",
+     [](Gz321Document& d) {
+         d.lines.insert(d.lines.begin() + 2, d.lines[d.LineOf("17")]);
+         d.Renumber();
+         d.Recount();
+         return std::pair{d.Join(), std::size_t{2}};
+     }},
+    {"a performance without its tariff", Rule::RecordChildMissing, "",
+     [](Gz321Document& d) {
+         const std::size_t performance = d.LineOf("04", 1);
+         d.lines.erase(d.lines.begin() + static_cast<long>(performance) + 1);
+         d.Renumber();
+         d.Recount();
+         return std::pair{d.Join(), performance};
+     }},
+    {"a record written twice", Rule::RecordDuplicate, "",
+     [](Gz321Document& d) {
+         const std::size_t time = d.LineOf("17");
+         d.lines.insert(d.lines.begin() + static_cast<long>(time), d.lines[time]);
+         d.Recount();
+         return std::pair{d.Join(), time + 1};
+     }},
+    {"a detail record misnumbered", Rule::RecordSequence, "Identificatie Detailrecord",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("06"), "Identificatie Detailrecord", "000000000009"); }},
+    {"a tariff of another insured than its performance", Rule::RecordKey, "Burgerservicenummer (bsn) Verzekerde",
+     [](Gz321Document& d) {
+         return SetField(d, d.LineOf("06"), "Burgerservicenummer (bsn) Verzekerde", "111222333");
+     }},
+    {"no line end after the trailer", Rule::FileLastLineEnd, "",
+     [](Gz321Document& d) {
+         std::string text = d.Join();
+         text.pop_back();
+         return std::pair{text, d.lines.size() - 1};
+     }},
     {"performance counter one short", Rule::FileCount, "Aantal Prestatierecords",
      [](Gz321Document& d) { return SetField(d, d.LineOf("99"), "Aantal Prestatierecords", "000002"); }},
     {"detail count wrong", Rule::FileCount, "Totaal Aantal Detailrecords",

@@ -27,6 +27,13 @@ TEST(CheckDocument, CorrectDocumentHasNoFinding) {
         EXPECT_TRUE(report.Clean()) << Describe(report.findings);
         EXPECT_EQ(report.lines, static_cast<std::int64_t>(doc.lines.size()));
     }
+    // An insured without a citizen service number: the dummy of nines its condition asks for.
+    Gz321Document dummy;
+    for (std::size_t i = 1; i + 1 < dummy.lines.size(); ++i)
+        if (!dummy.lines[i].starts_with("98"))
+            dummy.Set(i, "Burgerservicenummer (bsn) Verzekerde", "999999999");
+    EXPECT_TRUE(CheckDocument(dummy.Join()).Clean()) << Describe(CheckDocument(dummy.Join()).findings);
+
     // Every record ends with a line end, the last one too.
     std::string text = doc.Join();
     text.pop_back();
@@ -72,13 +79,15 @@ TEST(CheckDocument, CountersAndTotalsReportWhatTheTrailerSaysAndWhatWasCounted) 
 
 TEST(CheckDocument, FindingsBeyondTheCapAreCountedPerRule) {
     Gz321Document doc;
+    const std::size_t last = doc.LineOf("06", 3);
     const std::string broken = [&] {
         Gz321Document copy = doc;
-        copy.Set(copy.LineOf("04"), "Begindatum Prestatie", "20231301");
-        return copy.lines[copy.LineOf("04")];
+        copy.Set(last, "Einddatum Deelprestatie", "20231301");
+        copy.Set(last, "Declaratiebedrag (incl. Btw)", "00000000");
+        return copy.lines[last];
     }();
-    // 250 more performance records with a bad date, before the trailer.
-    doc.lines.insert(doc.lines.end() - 1, 250, broken);
+    // 250 more tariff records of nothing with a bad date, under the last performance.
+    doc.lines.insert(doc.lines.begin() + static_cast<long>(last) + 1, 250, broken);
     doc.Renumber();
     for (const std::size_t cap : {std::size_t{100}, std::size_t{7}}) {
         SCOPED_TRACE(cap);

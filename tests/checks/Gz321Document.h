@@ -41,6 +41,11 @@ public:
         }
         Set(0, "Subversienummer Berichtstandaard", "00");
         lines.push_back(Blank("99"));
+        Recount();
+    }
+
+    // The trailer's counters and total computed anew from the lines.
+    void Recount() {
         const auto count = [&](std::string_view kind) {
             return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(kind); });
         };
@@ -52,8 +57,17 @@ public:
         Set(trailer, "Aantal Tijdsbestedingrecords", Digits(count("17"), 6));
         Set(trailer, "Aantal Commentaarrecords", Digits(count("98"), 6));
         Set(trailer, "Totaal Aantal Detailrecords", Digits(static_cast<long>(lines.size()) - 2, 7));
-        Set(trailer, "Totaal Declaratiebedrag", Digits(10000 - 2500 + 700 + 300, 11));
-        Set(trailer, "Indicatie Debet/credit", "D");
+        const Veld& amount = Field("06", "Declaratiebedrag (incl. Btw)");
+        const Veld& sign = Field("06", "Indicatie Debet/credit (03)");
+        long total = 0;
+        for (const std::string& line : lines)
+            if (line.starts_with("06")) {
+                const long value = std::stol(line.substr(static_cast<std::size_t>(amount.Start),
+                                                         static_cast<std::size_t>(amount.Lengte)));
+                total += line[static_cast<std::size_t>(sign.Start)] == 'C' ? -value : value;
+            }
+        Set(trailer, "Totaal Declaratiebedrag", Digits(total < 0 ? -total : total, 11));
+        Set(trailer, "Indicatie Debet/credit", total < 0 ? "C" : "D");
     }
 
     // The n-th (0-based) line of a record kind.
@@ -177,6 +191,7 @@ private:
             {"Versienummer Berichtstandaard", "01"},
             {"Subversienummer Berichtstandaard", "00"},
             {"Burgerservicenummer (bsn) Verzekerde", "123456782"},
+            {"Valutacode", "EUR"},
         };
         const auto width = static_cast<std::size_t>(veld.Lengte);
         std::string_view text;

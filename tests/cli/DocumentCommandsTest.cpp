@@ -68,13 +68,16 @@ protected:
     fs::path folder;
 };
 
+// What the summary says of GZ321's fields whose code lists are not public.
+constexpr std::string_view gz321ValuesUnchecked = "; 35 fields not checked for values (22 code lists unknown; see --codes)";
+
 TEST_F(DocumentCommands, CheckOfTheCorrectDocumentIsCleanWhateverItsLineEnds) {
     const Gz321Document doc;
     std::string crLf = doc.Join("\r\n");
     for (const std::string& text : {doc.Join(), crLf}) {
         const Result r = RunTool({"check", Write("correct.asc", text)});
         EXPECT_EQ(r.code, ExitCode::Ok) << r.out << r.err;
-        EXPECT_EQ(r.out, "korvex check: 1 file, 16 lines: no findings\n");
+        EXPECT_EQ(r.out, "korvex check: 1 file, 16 lines: no findings" + std::string(gz321ValuesUnchecked) + "\n");
         EXPECT_EQ(r.err, "");
     }
     // The last record, too, ends with a line end.
@@ -134,9 +137,10 @@ TEST_F(DocumentCommands, CheckCountsFindingsBeyondTheCapAndWritesTheSameAsJson) 
 
     const Result text = RunTool({"check", "--max-per-rule", "1", file});
     EXPECT_EQ(text.code, ExitCode::Faults);
-    EXPECT_EQ(text.out, file + ":3:80: N3 field.date: invalid date: 20231301 [Begindatum Prestatie]\n" + file +
+    EXPECT_EQ(text.out, file + ":3:80: N3 field.date: invalid date: 20231301 [0411 Begindatum Prestatie]\n" + file +
                             ": 2 more findings not shown, beyond --max-per-rule 1: field.date 2\n"
-                            "korvex check: 1 file, 16 lines: 3 findings in 1 file (2 not shown)\n");
+                            "korvex check: 1 file, 16 lines: 3 findings in 1 file (2 not shown)" +
+                            std::string(gz321ValuesUnchecked) + "\n");
 
     const Result json = RunTool({"check", "--format", "json", "--lang", "nl", "--max-per-rule", "1", file});
     EXPECT_EQ(json.code, ExitCode::Faults);
@@ -150,7 +154,7 @@ TEST_F(DocumentCommands, CheckCountsFindingsBeyondTheCapAndWritesTheSameAsJson) 
     EXPECT_TRUE(checked["error"].is_null());
     EXPECT_EQ(checked["findings"], nlohmann::json::parse(R"([{
         "line": 3, "column": 80, "endColumn": 88, "recordKind": "04", "field": "Begindatum Prestatie",
-        "element": null, "rule": "field.date", "level": "N3", "message": "Datum ongeldig: 20231301"}])"));
+        "element": "0411", "rule": "field.date", "level": "N3", "message": "Datum ongeldig: 20231301"}])"));
     EXPECT_EQ(checked["omitted"], nlohmann::json::parse(R"({"field.date": 2})"));
     EXPECT_EQ(report["summary"]["findings"], 3);
     EXPECT_EQ(report["summary"]["omitted"], 2);
@@ -164,7 +168,7 @@ TEST_F(DocumentCommands, CheckReadsStandardInputForADash) {
     const StandardInput in(doc.Join("\r\n"));
     const Result r = RunTool({"check", "-"});
     EXPECT_EQ(r.code, ExitCode::Faults) << r.err;
-    EXPECT_EQ(LineOf(r.out, 0), "<stdin>:2:64: N3 field.mandatory: mandatory field blank [Naam Verzekerde (01)]");
+    EXPECT_EQ(LineOf(r.out, 0), "<stdin>:2:64: N3 field.mandatory: mandatory field blank [0210 Naam Verzekerde (01)]");
 }
 
 // A file that cannot be checked is named with its reason; the file after it is still checked.
@@ -208,9 +212,10 @@ TEST_F(DocumentCommands, CheckNamesEveryUncheckableFileAndGoesOn) {
         EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
         const auto lines = Lines(r.out);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), "korvex check: 2 files, " + std::to_string(c.lines) + " lines: " +
-                                    (c.finding.empty() ? "no findings" : "1 finding in 1 file") +
-                                    "; 1 file unreadable or unrecognised (see standard error)");
+        EXPECT_TRUE(lines.back().starts_with("korvex check: 2 files, " + std::to_string(c.lines) + " lines: " +
+                                             (c.finding.empty() ? "no findings; " : "1 finding in 1 file; ")))
+            << lines.back();
+        EXPECT_TRUE(lines.back().ends_with("; 1 file unreadable or unrecognised (see standard error)")) << lines.back();
         if (!c.finding.empty()) {
             ASSERT_EQ(lines.size(), 2u) << r.out;
             EXPECT_TRUE(lines[0].starts_with(file + ':')) << lines[0];
@@ -238,8 +243,9 @@ TEST_F(DocumentCommands, LargeDocumentsAreReadInSlicesWithLinesCountedAcrossThem
     const Result check = RunTool({"check", file});
     EXPECT_EQ(check.code, ExitCode::Faults) << check.err;
     EXPECT_EQ(check.out, file + ':' + std::to_string(late + 1) +
-                             ":80: N3 field.date: invalid date: 20231301 [Begindatum Prestatie]\n"
-                             "korvex check: 1 file, " + std::to_string(lines) + " lines: 1 finding in 1 file\n");
+                             ":80: N3 field.date: invalid date: 20231301 [0411 Begindatum Prestatie]\n"
+                             "korvex check: 1 file, " + std::to_string(lines) + " lines: 1 finding in 1 file" +
+                             std::string(gz321ValuesUnchecked) + "\n");
 
     const Result show = RunTool({"show", file, "--line", std::to_string(late + 1)});
     EXPECT_EQ(show.code, ExitCode::Ok) << show.err;
@@ -405,7 +411,7 @@ TEST_F(DocumentCommands, ExportWritesOneRecordKindAsCsvWithItsValuesAsText) {
     EXPECT_TRUE(LineOf(excel.out, 1).ends_with(R"(,"=""a,""""b""""""",)")) << excel.out;
 
     const Result tabs = RunTool({"export", file, "--record", "99", "--separator", "tab"});
-    EXPECT_TRUE(LineOf(tabs.out, 1).starts_with("99\t000002\t\t000003\t")) << tabs.out;
+    EXPECT_TRUE(LineOf(tabs.out, 1).starts_with("99\t000002\t000000\t000003\t")) << tabs.out;
 
     doc.lines[doc.LineOf("06", 1)].resize(200);
     const std::string cut = Write("cut.asc", doc.Join());
@@ -472,7 +478,7 @@ TEST_F(CliVektisSample, CheckFindsNothingInTheCorrectFileAndTheHeaderInTheBroken
     const std::string correct = Sample("GZ321-basisbestand-correct.ASC");
     const Result clean = RunTool({"check", correct});
     EXPECT_EQ(clean.code, ExitCode::Ok) << clean.out << clean.err;
-    EXPECT_EQ(clean.out, "korvex check: 1 file, 29 lines: no findings\n");
+    EXPECT_EQ(clean.out, "korvex check: 1 file, 29 lines: no findings" + std::string(gz321ValuesUnchecked) + "\n");
 
     const std::string unrecognised = Sample("GZ321v1.0_RBCu4_TB_N1_0002_01_v1.asc");
     const Result n1 = RunTool({"check", unrecognised});
@@ -484,7 +490,8 @@ TEST_F(CliVektisSample, CheckFindsNothingInTheCorrectFileAndTheHeaderInTheBroken
     const Result n3 = RunTool({"check", noHeader});
     EXPECT_EQ(n3.code, ExitCode::Faults);
     EXPECT_EQ(n3.out, noHeader + ":1:1: N1 file.header.missing: first line is not a header record (01)\n"
-                                 "korvex check: 1 file, 29 lines: 1 finding in 1 file\n");
+                                 "korvex check: 1 file, 29 lines: 1 finding in 1 file; 31 fields not checked for values "
+                                 "(18 code lists unknown; see --codes)\n");
 
     std::ifstream in(fs::path(correct), std::ios::binary);
     const StandardInput sample(std::string(std::istreambuf_iterator<char>(in), {}));
