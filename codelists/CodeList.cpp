@@ -159,6 +159,7 @@ CodeList ReadCodeList(std::string_view file, std::string_view text, std::vector<
     if (!IsUtf8(text))
         fault(0, "not UTF-8 text");
 
+    const std::size_t faultsBefore = faults.size();
     std::vector<Code> codes;
     std::map<std::string, std::int64_t> seen;  // code and period -> line
     std::int64_t number = 0;
@@ -209,7 +210,7 @@ CodeList ReadCodeList(std::string_view file, std::string_view text, std::vector<
         }
         codes.push_back(std::move(code));
     }
-    if (codes.empty())
+    if (codes.empty() && faults.size() == faultsBefore)
         fault(0, "no codes");
     return CodeList(std::string(name), std::move(codes));
 }

@@ -284,6 +284,42 @@ record 02 Tijdenrecord
   29  40  12  AN -               S  Reserve
 )";
 
+TEST_F(DocumentCommands, CheckLimitsTheLevelAndTakesTheUsersCodeLists) {
+    Gz321Document doc;
+    doc.Set(doc.LineOf("04"), "Begindatum Prestatie", "20231301");  // N3
+    doc.Set(doc.LineOf("06"), "Indicatie Debet/credit (01)", "X");   // N4
+    const std::string file = Write("levels.asc", doc.Join());
+
+    const Result all = RunTool({"check", file});
+    EXPECT_EQ(Lines(all.out).size(), 3u) << all.out;
+    EXPECT_EQ(Lines(all.out).at(1), file + ":4:125: N4 field.code: code not in COD043-VEKT: X [0621 Indicatie Debet/credit (01)]");
+    const Result upToN3 = RunTool({"check", "--level", "N3", file});
+    EXPECT_EQ(Lines(upToN3.out).size(), 2u) << upToN3.out;
+    EXPECT_TRUE(Lines(upToN3.out).at(0).find("N3 field.date") != std::string::npos) << upToN3.out;
+    const Result upToN2 = RunTool({"check", "--level", "N2", file});
+    EXPECT_EQ(upToN2.code, ExitCode::Ok) << upToN2.out;
+
+    // The performance code list given: its one code is not the document's.
+    const fs::path codes = folder / "codes";
+    fs::create_directories(codes);
+    std::ofstream(codes / "COD367-VEKT.tsv") << "# Prestatiecodelijsten\n050\tGespecialiseerde GGZ\n063\tBasis GGZ\n";
+    std::ofstream(codes / "COD016-VEKT.tsv") << "0329\tPsychiatrie\t20991231\t20000101\n";  // ends before it begins
+    const Result listed = RunTool({"check", "--level", "N4", "--codes", codes.string(), file});
+    EXPECT_EQ(listed.code, ExitCode::Faults);
+    EXPECT_TRUE(listed.out.find(file + ":3:59: N4 field.code: code not in COD367-VEKT: 111 [0408 Aanduiding "
+                                       "Prestatiecodelijst]") != std::string::npos)
+        << listed.out;
+    EXPECT_TRUE(listed.out.find("; 30 fields not checked for values (21 code lists unknown; see --codes)") !=
+                std::string::npos)
+        << listed.out;
+    EXPECT_EQ(listed.err, "korvex: " + (codes / "COD016-VEKT.tsv").string() +
+                              ":1: the end date lies before the begin date; the list is not used\n");
+
+    const Result missing = RunTool({"check", "--codes", (folder / "none").string(), file});
+    EXPECT_EQ(missing.code, ExitCode::Unreadable);
+    EXPECT_TRUE(missing.err.starts_with("korvex: --codes: no folder named")) << missing.err;
+}
+
 TEST_F(DocumentCommands, CheckWithUserLayoutsRecognisesTheirFilesAndChecksTheirPatterns) {
     fs::create_directory(folder / "layouts");
     Write("layouts/ts901.layout", userLayout);
@@ -449,6 +485,7 @@ TEST(DocumentCommandsUsage, BadOptionsAreUsageErrors) {
         {"check", "--lang", "fr", "x.asc"},
         {"check", "--format", "xml", "x.asc"},
         {"check", "--max-per-rule", "-1", "x.asc"},
+        {"check", "--level", "N6", "x.asc"},
         {"show"},
         {"show", "x.asc", "--line", "0"},
         {"show", "x.asc", "y.asc"},
