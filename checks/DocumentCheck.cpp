@@ -98,6 +98,7 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
     // The structure, where the definition gives it: each record's parent, and
     // the fields of its logical key with the parent's fields they repeat.
     parentOf.resize(records.size());
+    mandatoryChildren.resize(records.size());
     keys.resize(records.size());
     holdsKeys.resize(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -109,6 +110,8 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
         if (!parent || *parent == i)
             continue;  // a parent the definition lacks: nothing to check it against
         parentOf[i] = parent;
+        if (regel.MinAantal > 0)
+            mandatoryChildren[*parent].push_back(i);
         for (const Veld& veld : regel.Velden) {
             if (veld.Sleutel != "L")
                 continue;
@@ -139,6 +142,25 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
         for (const RecordRules& other : records)
             rank[i] += other.regel->Kenmerk < records[i].regel->Kenmerk ? 1 : 0;
     }
+
+    // A user's layout may make records each other's parents: those are not checked
+    // for their place, so that every chain of parents ends.
+    std::vector<bool> cyclic(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::optional<std::size_t> up = parentOf[i];
+        for (std::size_t hops = 0; up && hops < records.size(); ++hops, up = parentOf[*up])
+            if (*up == i) {
+                cyclic[i] = true;
+                break;
+            }
+    }
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (cyclic[i]) {
+            parentOf[i].reset();
+            keys[i].clear();
+        }
+    for (auto& children : mandatoryChildren)
+        std::erase_if(children, [&](std::size_t child) { return cyclic[child]; });
 
     if (const auto trailer = rules.Find(TrailerKind); trailer && records[*trailer].role == Role::Trailer)
         trailerRecord = trailer;
@@ -175,6 +197,19 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
 void DocumentChecker::Feed(std::string_view bytes) {
     if (finished)
         throw std::logic_error("DocumentChecker: Feed after Finish");
+    FeedChunk(bytes);
+    KeepPrevious();
+}
+
+// The previous record, for duplicates, outlives the chunk it lay in.
+void DocumentChecker::KeepPrevious() {
+    if (previousRecord && previousView.data() != previousLine.data()) {
+        previousLine.assign(previousView);
+        previousView = previousLine;
+    }
+}
+
+void DocumentChecker::FeedChunk(std::string_view bytes) {
     bytesFed += static_cast<std::int64_t>(bytes.size());
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
@@ -221,7 +256,9 @@ void DocumentChecker::Partial(const char* begin, const char* end) {
 void DocumentChecker::EndLine(const char* begin, const char* end, LineEnd lineEnd) {
     if (carryLength == 0) {
         // The whole line lies in this chunk: checked where it lies.
+        lineInChunk = true;
         CheckLine({begin, static_cast<std::size_t>(end - begin)}, end - begin, lineEnd);
+        lineInChunk = false;
         return;
     }
     Partial(begin, end);
@@ -344,8 +381,15 @@ void DocumentChecker::CheckOrder(const RecordRules& record, std::size_t index, s
 // A record identical to the one just before it, in kind, length and bytes.
 bool DocumentChecker::Duplicate(std::size_t index, std::string_view start, std::int64_t length) {
     const std::string_view kept = start.substr(0, std::min(start.size(), rules.LongestRecord()));
-    const bool same = previousRecord == index && previousLength == length && previousLine == kept;
-    previousLine.assign(kept);
+    const bool same = previousRecord == index && previousLength == length && previousView == kept;
+    // A line that lies in the caller's bytes is looked at where it lies until the
+    // chunk ends (KeepPrevious); one put together in `carry` is copied at once.
+    if (lineInChunk) {
+        previousView = kept;
+    } else {
+        previousLine.assign(kept);
+        previousView = previousLine;
+    }
     previousLength = length;
     previousRecord = index;
     return same;
@@ -356,7 +400,17 @@ void DocumentChecker::CheckSequence(const RecordRules& record, std::string_view 
     if (record.role != Role::Detail || record.detailId == nullptr)
         return;
     const auto id = FieldOf(*record.detailId, start);
-    const auto number = id && AllDigits(*id) ? ReadNumber(*id) : std::nullopt;
+    std::optional<std::int64_t> number;
+    if (id && id->size() <= 18) {
+        std::int64_t value = 0;
+        bool digits = !id->empty();
+        for (const char c : *id) {
+            digits &= IsDigit(c);
+            value = value * 10 + (c - '0');
+        }
+        if (digits)
+            number = value;
+    }
     if (!number) {
         previousNumber.reset();  // the field's own rules speak
         expectedNumber.reset();
@@ -394,15 +448,12 @@ void DocumentChecker::CheckStructure(std::size_t index, std::string_view start, 
     std::size_t at = 0;
     bool underParent = false;
     if (!regel.Ouder.empty()) {
-        for (std::size_t i = depth; i > 0 && at == 0; --i) {
-            std::optional<std::size_t> ancestor = parentOf[index];
-            for (std::size_t hops = 0; ancestor && hops < records.size(); ++hops, ancestor = parentOf[*ancestor])
-                if (frames[i - 1].record == *ancestor) {
-                    at = i;
-                    underParent = hops == 0;
-                    break;
-                }
-        }
+        for (std::size_t i = depth; i > 0; --i)
+            if (IsAncestor(frames[i - 1].record, index)) {
+                at = i;
+                underParent = frames[i - 1].record == *parentOf[index];
+                break;
+            }
         if (!underParent) {
             Finding finding = FindingAt(Rule::RecordParent, line, 0, std::min<std::int64_t>(length, 2), kind);
             finding.value = Excerpt(regel.Ouder);
@@ -452,12 +503,19 @@ void DocumentChecker::CheckStructure(std::size_t index, std::string_view start, 
     frame.faults = lineFaults;
 }
 
+bool DocumentChecker::IsAncestor(std::size_t ancestor, std::size_t record) const noexcept {
+    for (std::optional<std::size_t> up = parentOf[record]; up; up = parentOf[*up])
+        if (*up == ancestor)
+            return true;
+    return false;
+}
+
 void DocumentChecker::CloseFrame() {
     const Frame& frame = frames[--depth];
     const auto& records = rules.Records();
-    for (std::size_t child = 0; child < records.size(); ++child) {
+    for (const std::size_t child : mandatoryChildren[frame.record]) {
         const Regel& regel = *records[child].regel;
-        if (parentOf[child] != frame.record || regel.MinAantal <= frame.children[child])
+        if (regel.MinAantal <= frame.children[child])
             continue;
         Finding finding = FindingAt(Rule::RecordChildMissing, frame.line, 0, 2, records[frame.record].regel->Kenmerk);
         finding.value = Excerpt(regel.Kenmerk);

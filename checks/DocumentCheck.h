@@ -88,6 +88,9 @@ private:
     void FileFindings();
     void CheckStructure(std::size_t index, std::string_view start, std::int64_t length, std::string_view kind);
     void CloseFrame();
+    [[nodiscard]] bool IsAncestor(std::size_t ancestor, std::size_t record) const noexcept;
+    void FeedChunk(std::string_view bytes);
+    void KeepPrevious();
     bool Duplicate(std::size_t index, std::string_view start, std::int64_t length);
     void CheckSequence(const RecordRules& record, std::string_view start, std::string_view kind);
 
@@ -172,11 +175,14 @@ private:
     bool structureKnown = false;
     std::vector<std::optional<std::size_t>> parentOf;  // per record; none at the top or for a comment
     std::vector<std::vector<KeyPair>> keys;             // per record: its logical keys and its parent's
+    std::vector<std::vector<std::size_t>> mandatoryChildren;  // per record: the kinds it must hold
     std::vector<bool> holdsKeys;                        // per record: a child repeats its fields
     std::vector<Frame> frames;                          // reused: frames[0, depth) are open
     std::size_t depth = 0;
 
-    std::string previousLine;  // the last record's first bytes, for duplicates
+    std::string previousLine;  // the last record's first bytes, for duplicates, once its chunk is gone
+    std::string_view previousView;  // where they are: in the chunk being fed, or previousLine
+    bool lineInChunk = false;       // the line being checked lies in the chunk being fed
     std::int64_t previousLength = -1;
     std::optional<std::size_t> previousRecord;
     std::optional<std::int64_t> previousNumber;  // the last detail record's identification

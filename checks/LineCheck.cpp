@@ -150,23 +150,25 @@ std::optional<Rule> BrokenFormat(const FieldRule& rule, std::string_view value) 
 // The first rule a filled value breaks: its format, then its values. One finding
 // a field: a value of the wrong form is not also looked up in a list.
 std::optional<Rule> FilledFault(const FieldRule& rule, std::string_view value) {
-    if (AllZeros(value)) {
-        // Vektis fills a number, date or period it leaves out with zeros: Vektis'
-        // own correct GZ321 test file has 00000000 in the optional "Verwijsdatum".
-        if (!rule.mandatory && (rule.numeric || rule.format >= Format::Date))
-            return std::nullopt;
-        if (rule.zerosUnfilled)
-            return Rule::FieldZero;
-    }
-    if ((rule.format != Format::None || rule.bsn))
+    // Vektis fills a number, date or period it leaves out with zeros: Vektis' own
+    // correct GZ321 test file has 00000000 in the optional "Verwijsdatum". Looked
+    // for only where it matters: most values are not zeros, and this runs on every field.
+    const bool zerosLeaveOut = !rule.mandatory && (rule.numeric || rule.format >= Format::Date);
+    if (rule.format != Format::None || rule.bsn)
         if (const auto broken = BrokenFormat(rule, value))
-            return broken;
+            return zerosLeaveOut && AllZeros(value) ? std::nullopt : broken;
+    if (rule.zerosUnfilled && AllZeros(value))
+        return Rule::FieldZero;
     if (rule.alignLeft && value.front() == ' ')
         return Rule::FieldAlignment;
-    if (rule.allowed && !rule.allowed->Accepts(value))
-        return Rule::FieldValue;
-    if (rule.codes && !rule.codes->Contains(value))
-        return Rule::FieldCode;
+    if (rule.allowed || rule.codes) {
+        if (zerosLeaveOut && AllZeros(value))
+            return std::nullopt;
+        if (rule.allowed && !rule.allowed->Accepts(value))
+            return Rule::FieldValue;
+        if (rule.codes && !rule.codes->Contains(value))
+            return Rule::FieldCode;
+    }
     return std::nullopt;
 }
 

@@ -26,6 +26,14 @@ std::string_view Key(std::string_view value) noexcept {
     return value;
 }
 
+// Up to eight bytes as one number, for lists whose codes are all that short.
+std::uint64_t Packed(std::string_view key) noexcept {
+    std::uint64_t packed = 0;
+    for (const char c : key)
+        packed = (packed << 8) | static_cast<unsigned char>(c);
+    return packed | (static_cast<std::uint64_t>(key.size()) << 60);
+}
+
 // "COD046" of "COD046-NEN".
 std::string_view Number(std::string_view name) noexcept { return name.substr(0, name.find('-')); }
 
@@ -116,11 +124,22 @@ CodeList::CodeList(std::string name, std::vector<Code> codes) : name(std::move(n
         keys.emplace_back(Key(code.code));
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    // Checked on nearly every line (debit/credit): short codes compare as numbers.
+    shortCodes = std::all_of(keys.begin(), keys.end(), [](const std::string& key) { return key.size() <= 7; });
+    if (shortCodes) {
+        for (const std::string& key : keys)
+            packed.push_back(Packed(key));
+        std::sort(packed.begin(), packed.end());
+    }
 }
 
 bool CodeList::Contains(std::string_view value) const noexcept {
     const std::string_view key = Key(value);
-    return !key.empty() && std::binary_search(keys.begin(), keys.end(), key);
+    if (key.empty())
+        return false;
+    if (shortCodes)
+        return key.size() <= 7 && std::binary_search(packed.begin(), packed.end(), Packed(key));
+    return std::binary_search(keys.begin(), keys.end(), key);
 }
 
 std::shared_ptr<const CodeList> Find(std::string_view name) {

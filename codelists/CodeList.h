@@ -35,6 +35,8 @@ private:
     std::string name;
     std::vector<Code> codes;
     std::vector<std::string> keys;  // the codes as Contains compares them, ascending
+    bool shortCodes = false;        // every key has at most 7 bytes: `packed` holds them
+    std::vector<std::uint64_t> packed;
 };
 
 // The list a definition names ("COD043-VEKT"): the user's of that name first,
