@@ -166,4 +166,19 @@ inline const Broken brokenDocuments[] = {
      }},
 };
 
+// One fault of each of Vektis' levels, for the panel's grouping: N1 no line end
+// after the trailer, N2 a time record written twice, N3 a date that is none, N4 a
+// debit/credit indicator that is neither, N5 an activity record of another insured.
+inline std::string OneFaultPerLevel(Gz321Document& doc, std::string_view lineEnd) {
+    const std::size_t time = doc.LineOf("17");
+    doc.lines.insert(doc.lines.begin() + static_cast<long>(time), doc.lines[time]);
+    doc.Recount();
+    doc.Set(doc.LineOf("02"), "Datum Geboorte Verzekerde", "19800231");
+    doc.Set(doc.LineOf("06"), "Indicatie Debet/credit (01)", "X");
+    doc.Set(doc.LineOf("16"), "Burgerservicenummer (bsn) Verzekerde", "111222333");
+    std::string text = doc.Join(lineEnd);
+    text.resize(text.size() - lineEnd.size());
+    return text;
+}
+
 }  // namespace korvex::checks::fixtures

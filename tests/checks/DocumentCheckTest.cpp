@@ -1,5 +1,6 @@
 // The whole-document check on a correct GZ321 document and on copies of it
 // that each break one rule; fed whole and in chunks of any size.
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <stdexcept>
@@ -61,6 +62,23 @@ TEST(CheckDocument, DocumentBrokenInOneRuleGivesExactlyThatFinding) {
         }
         EXPECT_LE(finding.columnStart, finding.columnEnd);
     }
+}
+
+TEST(CheckDocument, OneFaultPerLevelGivesOneFindingOfEachLevel) {
+    Gz321Document doc;
+    const Report report = CheckDocument(fixtures::OneFaultPerLevel(doc, "\n"));
+    std::vector<std::string> found;
+    for (const Finding& finding : report.findings)
+        found.push_back(std::string(LevelName(LevelOf(finding.rule))) + ' ' + std::string(RuleId(finding.rule)) + ' ' +
+                        std::string(finding.nummer));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"N1 file.line-end.last ", "N2 record.duplicate ", "N3 field.date 0207",
+                                               "N4 field.code 0621", "N5 record.key 1603"}));
+    // Up to a level, the others left out.
+    CheckOptions upToN3;
+    upToN3.maxLevel = Level::N3;
+    Gz321Document again;
+    EXPECT_EQ(CheckDocument(fixtures::OneFaultPerLevel(again, "\n"), upToN3).findings.size(), 3u);
 }
 
 TEST(CheckDocument, CountersAndTotalsReportWhatTheTrailerSaysAndWhatWasCounted) {
