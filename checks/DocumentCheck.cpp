@@ -98,6 +98,7 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
     // The structure, where the definition gives it: each record's parent, and
     // the fields of its logical key with the parent's fields they repeat.
     parentOf.resize(records.size());
+    isParent.resize(records.size());
     mandatoryChildren.resize(records.size());
     keys.resize(records.size());
     holdsKeys.resize(records.size());
@@ -110,6 +111,7 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
         if (!parent || *parent == i)
             continue;  // a parent the definition lacks: nothing to check it against
         parentOf[i] = parent;
+        isParent[*parent] = true;
         if (regel.MinAantal > 0)
             mandatoryChildren[*parent].push_back(i);
         for (const Veld& veld : regel.Velden) {
@@ -490,6 +492,9 @@ void DocumentChecker::CheckStructure(std::size_t index, std::string_view start, 
             findings.Add(finding);
         }
     }
+    // A record no other record belongs under is never anyone's parent: it opens no frame.
+    if (!isParent[index])
+        return;
     if (depth == frames.size())
         frames.emplace_back();
     Frame& frame = frames[depth++];

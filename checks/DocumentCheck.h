@@ -177,6 +177,7 @@ private:
     std::vector<std::vector<KeyPair>> keys;             // per record: its logical keys and its parent's
     std::vector<std::vector<std::size_t>> mandatoryChildren;  // per record: the kinds it must hold
     std::vector<bool> holdsKeys;                        // per record: a child repeats its fields
+    std::vector<bool> isParent;                         // per record: some record belongs under it
     std::vector<Frame> frames;                          // reused: frames[0, depth) are open
     std::size_t depth = 0;
 

@@ -1,6 +1,7 @@
 #include "checks/LineCheck.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "checks/Bytes.h"
 #include "checks/Names.h"
@@ -9,7 +10,22 @@ namespace korvex::checks {
 
 namespace {
 
-bool AllZeros(std::string_view text) noexcept { return text.find_first_not_of('0') == std::string_view::npos; }
+// Eight bytes at a time: numbers are zero-padded, so most run on with zeros.
+bool AllZeros(std::string_view text) noexcept {
+    constexpr std::uint64_t zeros = 0x3030303030303030ULL;
+    const char* p = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word != zeros)
+            return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (*p != '0')
+            return false;
+    return true;
+}
 
 std::string_view TrimBlanks(std::string_view text) noexcept {
     const auto first = text.find_first_not_of(' ');
@@ -149,7 +165,7 @@ std::optional<Rule> BrokenFormat(const FieldRule& rule, std::string_view value) 
 
 // The first rule a filled value breaks: its format, then its values. One finding
 // a field: a value of the wrong form is not also looked up in a list.
-std::optional<Rule> FilledFault(const FieldRule& rule, std::string_view value) {
+[[gnu::always_inline]] inline std::optional<Rule> FilledFault(const FieldRule& rule, std::string_view value) {
     // Vektis fills a number, date or period it leaves out with zeros: Vektis' own
     // correct GZ321 test file has 00000000 in the optional "Verwijsdatum". Looked
     // for only where it matters: most values are not zeros, and this runs on every field.
