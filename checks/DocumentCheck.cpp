@@ -90,8 +90,11 @@ std::int64_t Report::OmittedTotal() const noexcept {
 }
 
 DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
-    : rules(bericht), findings(options.maxPerRule, options.maxLevel), counts(bericht.Regels.size(), 0) {
-    carry.reserve(rules.LongestRecord());
+    : rules(bericht, options.encoding), findings(options.maxPerRule, options.stream, options.maxLevel),
+      counts(bericht.Regels.size(), 0) {
+    // A UTF-8 character takes up to four bytes.
+    carryRoom = rules.LongestRecord() * (options.encoding == encoding::Encoding::Utf8 ? 4 : 1);
+    carry.reserve(carryRoom);
     previousLine.reserve(rules.LongestRecord());
     const auto& records = rules.Records();
 
@@ -196,6 +199,17 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
     }
 }
 
+DocumentChecker::DocumentChecker(const DocumentChecker& sofar, encoding::Encoding encoding) : DocumentChecker(sofar) {
+    rules.encoding = encoding;
+    carryRoom = rules.LongestRecord() * (encoding == encoding::Encoding::Utf8 ? 4 : 1);
+    carryCharacters = {};
+    carryCharacters.CountAscii(carryLength);
+    // What the copy points into must be its own.
+    lineFaults = LineFaults{findings};
+    if (sofar.previousView.data() == sofar.previousLine.data())
+        previousView = std::string_view(previousLine.data(), sofar.previousView.size());
+}
+
 void DocumentChecker::Feed(std::string_view bytes) {
     if (finished)
         throw std::logic_error("DocumentChecker: Feed after Finish");
@@ -250,26 +264,50 @@ void DocumentChecker::FeedChunk(std::string_view bytes) {
 
 void DocumentChecker::Partial(const char* begin, const char* end) {
     const auto size = static_cast<std::size_t>(end - begin);
-    const std::size_t room = rules.LongestRecord() - std::min(carry.size(), rules.LongestRecord());
+    const std::size_t room = carryRoom - std::min(carry.size(), carryRoom);
     carry.append(begin, std::min(size, room));
     carryLength += static_cast<std::int64_t>(size);
+    if (rules.Encoding() == encoding::Encoding::Utf8)
+        carryCharacters.Feed({begin, size});
 }
 
 void DocumentChecker::EndLine(const char* begin, const char* end, LineEnd lineEnd) {
     if (carryLength == 0) {
         // The whole line lies in this chunk: checked where it lies.
         lineInChunk = true;
-        CheckLine({begin, static_cast<std::size_t>(end - begin)}, end - begin, lineEnd);
+        CheckWhole({begin, static_cast<std::size_t>(end - begin)}, lineEnd);
         lineInChunk = false;
         return;
     }
     Partial(begin, end);
-    CheckLine(carry, carryLength, lineEnd);
+    CheckCarry(lineEnd);
+}
+
+void DocumentChecker::CheckWhole(std::string_view line, LineEnd lineEnd) {
+    if (rules.Encoding() == encoding::Encoding::Windows1252 || encoding::IsAscii(line)) {
+        CheckLine(line, static_cast<std::int64_t>(line.size()), lineEnd, std::nullopt);
+        return;
+    }
+    encoding::Utf8Reader reader;  // one pass for the count and the first invalid byte
+    reader.Feed(line);
+    reader.Finish();
+    CheckLine(line, reader.Characters(), lineEnd, reader.FirstInvalid());
+}
+
+void DocumentChecker::CheckCarry(LineEnd lineEnd) {
+    if (rules.Encoding() == encoding::Encoding::Utf8) {
+        carryCharacters.Finish();
+        CheckLine(carry, carryCharacters.Characters(), lineEnd, carryCharacters.FirstInvalid());
+        carryCharacters = {};
+    } else {
+        CheckLine(carry, carryLength, lineEnd, std::nullopt);
+    }
     carry.clear();
     carryLength = 0;
 }
 
-void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd) {
+void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd,
+                                std::optional<std::int64_t> firstInvalid) {
     const std::string_view kind = start.substr(0, std::min<std::size_t>(2, start.size()));
     const auto& records = rules.Records();
 
@@ -291,7 +329,18 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
     }
 
     lineFaults.Reset();
-    const std::optional<std::size_t> index = rules.Check(start, length, line, lineFaults);
+    lastLength = length;
+    const std::optional<std::size_t> index = rules.Check(start, length, line, lineFaults, firstInvalid);
+    if (index && rules.Encoding() == encoding::Encoding::Utf8 && !encoding::IsAscii(start)) {
+        narrow.clear();
+        for (std::size_t at = 0; at < start.size() && narrow.size() < rules.LongestRecord();) {
+            const encoding::Character character = encoding::NextUtf8(start.substr(at));
+            narrow += character.length == 1 ? start[at] : '\x7F';
+            at += character.length;
+        }
+        start = narrow;
+        lineInChunk = false;  // what the structure keeps of it lies in `narrow` now
+    }
     if (index) {
         ++counts[*index];
         const RecordRules& record = records[*index];
@@ -639,19 +688,16 @@ Report DocumentChecker::Finish() {
     finished = true;
     if (pendingCr) {
         pendingCr = false;
-        CheckLine(carry, carryLength, LineEnd::Cr);
+        CheckCarry(LineEnd::Cr);
     } else if (carryLength > 0 || line == 0) {
         // The last line without a line end; an empty document is one empty line.
         const bool afterTrailer = trailerLine.has_value();
-        const std::int64_t length = carryLength;
         const std::string kind = carry.substr(0, std::min<std::size_t>(2, carry.size()));
-        CheckLine(carry, carryLength, LineEnd::None);
+        CheckCarry(LineEnd::None);
         // Every record ends with a line end; what follows the trailer has its own finding.
-        if (length > 0 && !afterTrailer)
-            findings.Add(FindingAt(Rule::FileLastLineEnd, line - 1, length, length, kind));
+        if (lastLength > 0 && !afterTrailer)
+            findings.Add(FindingAt(Rule::FileLastLineEnd, line - 1, lastLength, lastLength, kind));
     }
-    carry.clear();
-    carryLength = 0;
     FileFindings();
 
     Report report;
@@ -673,6 +719,40 @@ Report DocumentChecker::Finish() {
                 report.listsUnknown.push_back(veld->Codelijst);
     }
     return report;
+}
+
+namespace {
+CheckOptions InWindows1252(CheckOptions options) {
+    options.encoding = encoding::Encoding::Windows1252;
+    return options;
+}
+}  // namespace
+
+AutoEncodingChecker::AutoEncodingChecker(const Bericht& bericht, CheckOptions options)
+    : bytes(bericht, InWindows1252(options)) {}
+
+void AutoEncodingChecker::Feed(std::string_view text) {
+    if (!beyondAscii && !encoding::IsAscii(text)) {
+        beyondAscii = true;
+        utf8.emplace(bytes, encoding::Encoding::Utf8);
+    }
+    if (utf8) {
+        reader.Feed(text);
+        if (reader.FirstInvalid())
+            utf8.reset();  // no UTF-8: the bytes decide
+        else
+            utf8->Feed(text);
+    }
+    bytes.Feed(text);
+}
+
+Report AutoEncodingChecker::Finish() {
+    reader.Finish();
+    if (utf8 && reader.Decided() == encoding::Encoding::Utf8) {
+        decided = encoding::Encoding::Utf8;
+        return utf8->Finish();
+    }
+    return bytes.Finish();
 }
 
 std::optional<HeaderKey> ReadHeaderKey(std::string_view document) noexcept {

@@ -22,6 +22,7 @@ constexpr std::array<std::string_view, RuleCount> ruleIds = {
     "record.order.comment",
     "record.length.short",
     "record.length.long",
+    "record.utf8",
     "field.mandatory",
     "field.filler",
     "field.numeric",
@@ -49,7 +50,7 @@ constexpr std::array<std::string_view, RuleCount> ruleIds = {
 // Structure is order, occurrences and length; format is type, pattern, mandatory
 // and the trailer's counters; a value is checked against what the field allows;
 // relations tie one record to another.
-constexpr std::array<Level, RuleCount> levels = {
+constexpr Level levels[] = {
     Level::N1,  // file.header.missing
     Level::N1,  // file.header.unrecognised
     Level::N1,  // file.header.repeated
@@ -64,6 +65,7 @@ constexpr std::array<Level, RuleCount> levels = {
     Level::N2,  // record.order.comment
     Level::N2,  // record.length.short
     Level::N2,  // record.length.long
+    Level::N3,  // record.utf8
     Level::N3,  // field.mandatory
     Level::N3,  // field.filler
     Level::N3,  // field.numeric
@@ -191,6 +193,8 @@ public:
             return Length({"Regel te kort: ", "line too short: "});
         case Rule::RecordLengthLong:
             return Length({"Regel te lang: ", "line too long: "});
+        case Rule::RecordUtf8:
+            return WithValue({"Geen geldige UTF-8", "not valid UTF-8"});
         case Rule::FieldMandatory:
             return Say({"Verplicht veld leeg", "mandatory field blank"});
         case Rule::FieldFiller:
@@ -317,6 +321,8 @@ std::optional<Rule> RuleFromId(std::string_view id) noexcept {
     return static_cast<Rule>(found - ruleIds.begin());
 }
 
+static_assert(std::size(levels) == RuleCount, "every rule has its level");
+
 Level LevelOf(Rule rule) noexcept {
     const auto index = static_cast<std::size_t>(rule);
     return index < RuleCount ? levels[index] : Level::N1;
@@ -359,7 +365,10 @@ void CappedFindings::Add(const Finding& finding) {
     if (index >= RuleCount || LevelOf(finding.rule) > maxLevel)
         return;
     if (static_cast<std::size_t>(kept[index]) < maxPerRule) {
-        findings.push_back(finding);
+        if (passOn != nullptr)
+            passOn->Add(finding);
+        else
+            findings.push_back(finding);
         ++kept[index];
     } else {
         ++omitted[index];

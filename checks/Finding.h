@@ -31,6 +31,7 @@ enum class Rule : std::uint8_t {
     RecordOrderComment,      // record.order.comment: a comment not after the detail record it names
     RecordLengthShort,       // record.length.short
     RecordLengthLong,        // record.length.long
+    RecordUtf8,              // record.utf8: bytes of a UTF-8 document that are no UTF-8 character
     FieldMandatory,          // field.mandatory: an "M" field blank
     FieldFiller,             // field.filler: an "S" field not blank
     FieldNumeric,            // field.numeric: not all digits where the pattern or type says numeric
@@ -93,7 +94,7 @@ enum class LineEnd : std::uint8_t { None, Lf, CrLf, Cr };
 
 struct Finding {
     std::int64_t line = 0;         // 0-based, as the editor counts lines (LF, CR LF and CR end one)
-    std::int64_t columnStart = 0;  // bytes within the line, [columnStart, columnEnd)
+    std::int64_t columnStart = 0;  // characters within the line, [columnStart, columnEnd)
     std::int64_t columnEnd = 0;
     Rule rule = Rule::Count;
     Excerpt kind;                  // the line's record kind (its first two bytes); empty for file findings
@@ -130,11 +131,14 @@ protected:
 };
 
 // Keeps the first maxPerRule findings of every rule up to maxLevel and counts
-// the rest, so that a file broken on every line costs bounded memory.
+// the rest, so that a file broken on every line costs bounded memory. Given a
+// sink to pass them to, it keeps none: each finding within the cap goes there
+// as it comes, so that memory stays flat whatever the cap.
 class CappedFindings final : public FindingSink {
 public:
-    explicit CappedFindings(std::size_t maxPerRule = 100, Level maxLevel = Level::N5) noexcept
-        : maxPerRule(maxPerRule), maxLevel(maxLevel) {}
+    explicit CappedFindings(std::size_t maxPerRule = 100, FindingSink* passOn = nullptr,
+                            Level maxLevel = Level::N5) noexcept
+        : maxPerRule(maxPerRule), passOn(passOn), maxLevel(maxLevel) {}
 
     void Add(const Finding& finding) override;
     void Clear() noexcept;
@@ -146,6 +150,7 @@ public:
 
 private:
     std::size_t maxPerRule;
+    FindingSink* passOn;
     Level maxLevel;  // findings of higher levels are dropped, not counted
     std::vector<Finding> findings;
     std::array<std::int64_t, RuleCount> kept{};

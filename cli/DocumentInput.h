@@ -21,7 +21,12 @@
 
 #include "catalogue/Bericht.h"
 #include "cli/ExitCode.h"
+#include "encoding/Encoding.h"
 #include "cli/LineSplitter.h"
+
+namespace CLI {
+class App;
+}
 
 namespace korvex::cli {
 
@@ -50,6 +55,12 @@ public:
     [[nodiscard]] static std::string ShownName(std::string_view argument);
     [[nodiscard]] bool IsStandardInput() const noexcept { return standardInput; }
     [[nodiscard]] std::int64_t BytesRead() const noexcept { return bytesRead; }
+
+    // Reads the document through from its first slice `head` to decide the
+    // encoding `auto` stands for (encoding::Utf8Reader::Decided), then starts
+    // it again: the next Next() gives its first slice. Standard input is kept in
+    // a temporary file meanwhile. None on a read or write error (Reason()).
+    [[nodiscard]] std::optional<encoding::Encoding> DecideEncoding(std::string_view head);
 
     // Writes "korvex: NAME: reason" to err; Unreadable, to return.
     ExitCode Fail(std::ostream& err, std::string_view reason) const;
@@ -100,6 +111,11 @@ template <class OnLine>
 [[nodiscard]] ExitCode ReadingDocument(std::string_view argument, std::ostream& err,
                                        const std::function<ExitCode()>& run);
 
+// --encoding for the commands that read documents: utf-8, latin1 or auto (the
+// default). Which encoding a name fixes; none for auto.
+void AddEncodingOption(CLI::App& command, std::string& name);
+[[nodiscard]] std::optional<encoding::Encoding> FixedEncoding(const std::string& name) noexcept;
+
 // Where a byte lies, as the tool shows it: line and column from 1, lines
 // counted as the checks count them (LF, CR LF and a lone CR each end one).
 struct TextPosition {
@@ -107,5 +123,23 @@ struct TextPosition {
     std::int64_t column = 1;
 };
 [[nodiscard]] TextPosition PositionOf(std::string_view text, std::size_t offset) noexcept;
+
+// "it is not a text file: a NUL byte at line L, column C": check's and export's verdict alike.
+[[nodiscard]] std::string NotText(TextPosition at);
+
+// Where the first NUL byte of a document lies, fed its slices in order; lines
+// counted as the checks count them.
+class NulFinder {
+public:
+    // The bytes of the slice before its first NUL (all of them where it has
+    // none); once one is found, Found() tells where.
+    std::string_view Feed(std::string_view bytes) noexcept;
+    [[nodiscard]] const std::optional<TextPosition>& Found() const noexcept { return found; }
+
+private:
+    TextPosition at;
+    bool lastCr = false;
+    std::optional<TextPosition> found;
+};
 
 }  // namespace korvex::cli

@@ -33,7 +33,7 @@ import xml.etree.ElementTree as ET
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPO, "tools"))
-import generate_catalogue as gc  # noqa: E402
+import layout_files as gc  # noqa: E402
 
 LAYOUTS = os.path.join(REPO, "catalogue", "layouts")
 DEFAULT_VEKTIS = os.path.join(os.path.dirname(REPO), "shared", "vektis")
@@ -117,7 +117,8 @@ def gc_title(name):
 
 def clean_text(text):
     """A cell as text lines: each line without blanks at its ends, empty lines dropped."""
-    lines = [" ".join(line.replace("\t", " ").split(" ")).strip()
+    # Other control characters would break a layout file's line: they become blanks.
+    lines = ["".join(" " if ord(c) < 0x20 or ord(c) == 0x7F else c for c in line).strip(" ")
              for line in str(text).replace("\r", "\n").split("\n")]
     return "\n".join(line for line in lines if line)
 
@@ -163,9 +164,10 @@ def sheet_fields(rows, header, where):
 
 
 def read_export(path):
-    # Vektis' exports are Windows-1252 text.
+    # Vektis' exports are Windows-1252 text; a cell with a double quote in it is written
+    # between double quotes, its own doubled.
     with open(path, encoding="cp1252", newline="") as f:
-        rows = list(csv.reader(f, delimiter="\t", quoting=csv.QUOTE_NONE))
+        rows = list(csv.reader(f, delimiter="\t"))
     return sheet_fields(list(enumerate(rows[1:], start=2)), rows[0], path)
 
 
@@ -330,7 +332,7 @@ def fill(layout, sheets, vektor, structures, notes):
         if klasse in sheets or klasse in vektor:
             fields = (sheets.get(klasse) or vektor[klasse]).get(regel.kenmerk, [])
             places = by_place(fields)
-            taken = 0
+            taken = renamed = 0
             for veld in regel.velden:
                 f = places.get((veld.start, veld.lengte))
                 if f is None:
@@ -338,6 +340,7 @@ def fill(layout, sheets, vektor, structures, notes):
                 if f.naam != veld.naam:
                     notes.append(f"{klasse} {regel.kenmerk} {veld.start}: name {veld.naam!r}, "
                                  f"the source's {f.naam!r}: taken by place")
+                    renamed += 1
                 veld.type, veld.nummer = f.type, f.nummer
                 if klasse in sheets:
                     veld.sleutel, veld.codelijst, veld.texts = f.sleutel, f.codelijst, dict(f.texts)
@@ -350,6 +353,9 @@ def fill(layout, sheets, vektor, structures, notes):
                     segments.append(f"{what}: {sheet_bron}" + count(taken, regel))
                 else:
                     segments.append(f"type, nummer: {VEKTOR_JSON}" + count(taken, regel))
+                if renamed:
+                    segments[-1] += (f" (by start and length; the source names {renamed} of these "
+                                     "fields otherwise)")
             continue
         if regel.kenmerk in GENERIC_KINDS:
             carried = carry_over(regel, sheets, vektor)

@@ -167,9 +167,9 @@ def main(repo, vektis):
               "they lie beside the repository, never in it")
         return SKIPPED
     sys.path.insert(0, os.path.join(repo, "tools"))
-    import generate_catalogue
+    import layout_files
     layouts = {layout.klasse: layout for layout in
-               generate_catalogue.read_layouts(os.path.join(repo, "catalogue", "layouts"))}
+               layout_files.read_layouts(os.path.join(repo, "catalogue", "layouts"))}
 
     problems = []
     used = set()
