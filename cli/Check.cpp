@@ -321,30 +321,38 @@ void CheckReadable(std::string_view argument, const Options& options, bool userL
         return;
     }
     result.bericht = bericht;
-    // The encoding is decided before the check, so that the findings can be written as they
-    // are found: `auto` reads the file once more (standard input from a temporary copy).
-    std::optional<encoding::Encoding> decided = FixedEncoding(options.encoding);
-    if (!decided) {
-        decided = input.DecideEncoding(head);
-        if (!decided || input.Failed()) {
-            result.error = input.Reason();
-            return;
-        }
-        head = input.Next();
-    }
-    result.encoding = decided;
+    // Findings are written as they are found, so `auto` cannot wait for the end to
+    // decide: while the document is ASCII both encodings find the same; at the first
+    // slice beyond it, the rest is read through once to decide (standard input kept
+    // in a temporary file from there on), and the check goes on in that encoding.
+    const std::optional<encoding::Encoding> fixed = FixedEncoding(options.encoding);
     checks::CheckOptions inEncoding = check;
-    inEncoding.encoding = *decided;
+    inEncoding.encoding = fixed.value_or(encoding::Encoding::Windows1252);
     checks::DocumentChecker checker(*bericht, inEncoding);
+    std::optional<checks::DocumentChecker> utf8;  // auto, where the rest is UTF-8
+    bool deciding = !fixed;
     NulTracker nul;
-    for (std::string_view slice = head; !slice.empty() && listing.Writing(); slice = input.Next())
-        nul.Feed(checker, slice);
+    for (std::string_view slice = head; !slice.empty() && listing.Writing(); slice = input.Next()) {
+        if (deciding && !encoding::IsAscii(slice)) {
+            deciding = false;
+            const auto decided = input.DecideEncoding(slice);
+            if (!decided)
+                break;
+            if (*decided == encoding::Encoding::Utf8)
+                utf8.emplace(checker, encoding::Encoding::Utf8);
+            slice = input.Next();
+            if (slice.empty())
+                break;
+        }
+        nul.Feed(utf8 ? *utf8 : checker, slice);
+    }
     if (input.Failed()) {
         // The findings listed so far are of a part: the file is named unreadable.
         result.error = input.Reason();
         return;
     }
-    const checks::Report report = checker.Finish();
+    result.encoding = utf8 ? encoding::Encoding::Utf8 : inEncoding.encoding;
+    const checks::Report report = utf8 ? utf8->Finish() : checker.Finish();
     result.listed = listing.Listed();
     result.lines = report.lines;
     result.omitted = report.omitted;
