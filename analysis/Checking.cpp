@@ -1,6 +1,7 @@
 // The checks in the editor: a whole-document check run a slice at a time, the
 // finding of the caret's field, and squiggles under the faulty fields in view.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "catalogue/Berichtdefinities.h"
 #include "checks/DocumentCheck.h"
 #include "checks/LineCheck.h"
+#include "codelists/CodeList.h"
 
 namespace korvex {
 
@@ -28,11 +30,12 @@ encoding::Encoding EncodingOf(DocumentBounds& bounds) {
     return bounds.CodePage() == utf8CodePage ? encoding::Encoding::Utf8 : encoding::Encoding::Windows1252;
 }
 
-// The rules of the current definition, read once per definition and encoding.
+// The rules of the current definition, read once per definition, encoding and code lists.
 struct LineRules {
     const Bericht* bericht = nullptr;
     std::uint64_t generation = 0;
     encoding::Encoding encoding = encoding::Encoding::Windows1252;
+    std::uint64_t codes = 0;
     std::unique_ptr<checks::LineCheck> check;
 };
 std::optional<LineRules> lineRules;
@@ -41,10 +44,39 @@ const checks::LineCheck* RulesFor(const Bericht* bericht, encoding::Encoding enc
     if (!bericht)
         return nullptr;
     const std::uint64_t generation = Berichtdefinities::Generation();
+    const std::uint64_t codes = codelists::Generation();
     if (!lineRules || lineRules->bericht != bericht || lineRules->generation != generation ||
-        lineRules->encoding != encoding)
-        lineRules = LineRules{bericht, generation, encoding, std::make_unique<checks::LineCheck>(*bericht, encoding)};
+        lineRules->encoding != encoding || lineRules->codes != codes)
+        lineRules = LineRules{bericht, generation, encoding, codes,
+                              std::make_unique<checks::LineCheck>(*bericht, encoding)};
     return lineRules->check.get();
+}
+
+// The user's code lists: Korvex\codelijsten beside the layouts folder, read at
+// every file check (the files are small). Files with a fault are left out and
+// counted; a folder that cannot be read leaves the lists in use as they are.
+std::size_t codeListFaults = 0;
+void ReadUserCodeLists() {
+    if (!Main::layoutsFolder)
+        return;
+    const std::filesystem::path folder = Main::layoutsFolder->parent_path() / L"codelijsten";
+    try {
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) {
+            if (codelists::Generation() > 0)
+                codelists::Install({});
+            codeListFaults = 0;
+            return;
+        }
+        codelists::CodeListFolder loaded = codelists::LoadCodeListFolder(folder);
+        std::vector<std::string> files;
+        for (const codelists::CodeListFault& fault : loaded.faults)
+            if (std::find(files.begin(), files.end(), fault.file) == files.end())
+                files.push_back(fault.file);
+        codeListFaults = files.size();
+        codelists::Install(std::move(loaded.lists));
+    } catch (...) {
+    }
 }
 
 // Findings of one line, into a vector kept between lines so that a clean line
@@ -83,7 +115,11 @@ std::string Place(const checks::Finding& finding) {
 }
 
 std::string Entry(const checks::Finding& finding) {
-    std::string text = Place(finding) + "  ";
+    std::string text = "    " + Place(finding) + "  ";
+    if (!finding.nummer.empty()) {
+        text += finding.nummer;
+        text += ' ';
+    }
     if (!finding.veld.empty()) {
         text += finding.veld;
         text += ": ";
@@ -91,19 +127,53 @@ std::string Entry(const checks::Finding& finding) {
     return text + checks::Message(finding, checks::Language::Dutch);
 }
 
+std::string_view LevelTitle(checks::Level level) {
+    switch (level) {
+    case checks::Level::N1: return "N1 Bestand";
+    case checks::Level::N2: return "N2 Structuur";
+    case checks::Level::N3: return "N3 Formaat";
+    case checks::Level::N4: return "N4 Waarden";
+    case checks::Level::N5: return "N5 Relaties";
+    }
+    return "";
+}
+
 std::string Count(std::size_t count) {
     return count == 1 ? "1 bevinding" : std::to_string(count) + " bevindingen";
 }
 
+// The findings grouped by level, each group headed by its level and count and
+// in document order within it; the summary says what was not checked.
 void Finish(RunningCheck& check) {
-    const checks::Report report = check.checker->Finish();
+    checks::Report report = check.checker->Finish();
+    std::stable_sort(report.findings.begin(), report.findings.end(),
+                     [](const checks::Finding& a, const checks::Finding& b) {
+                         return checks::LevelOf(a.rule) < checks::LevelOf(b.rule);
+                     });
     std::vector<Panel::FindingEntry> entries;
-    entries.reserve(report.findings.size());
-    for (const checks::Finding& finding : report.findings)
-        entries.push_back({finding.line, finding.columnStart, Entry(finding)});
+    entries.reserve(report.findings.size() + 5);
+    for (std::size_t i = 0; i < report.findings.size();) {
+        const checks::Level level = checks::LevelOf(report.findings[i].rule);
+        std::size_t end = i;
+        while (end < report.findings.size() && checks::LevelOf(report.findings[end].rule) == level)
+            ++end;
+        entries.push_back({report.findings[i].line, report.findings[i].columnStart,
+                           std::string(LevelTitle(level)) + " (" + std::to_string(end - i) + ")"});
+        for (; i < end; ++i)
+            entries.push_back({report.findings[i].line, report.findings[i].columnStart, Entry(report.findings[i])});
+    }
     std::string summary = report.Clean() ? std::string("Geen bevindingen") : Count(report.findings.size());
     if (const std::int64_t omitted = report.OmittedTotal(); omitted > 0)
         summary += ", " + std::to_string(omitted) + " meer niet getoond";
+    if (report.linesUnchecked > 0)
+        summary += "; " + std::to_string(report.linesUnchecked) +
+                   (report.linesUnchecked == 1 ? " regel" : " regels") + " niet gecontroleerd: indeling onbekend";
+    if (report.fieldsUnchecked > 0)
+        summary += "; " + std::to_string(report.fieldsUnchecked) +
+                   (report.fieldsUnchecked == 1 ? " veld" : " velden") + " zonder waardecontrole: codelijst onbekend";
+    if (codeListFaults > 0)
+        summary += "; " + std::to_string(codeListFaults) +
+                   (codeListFaults == 1 ? " codelijst" : " codelijsten") + " niet gebruikt: fout in bestand";
     Main::form->ShowFindings(summary, entries);
 }
 
@@ -151,6 +221,7 @@ void Main::StartFileCheck() {
     checksOn = true;
     running.reset();
     squiggled.reset();
+    ReadUserCodeLists();
     DoUpdateAll(false);  // the definition of the document as it is now
     if (!ei) {
         form->ShowFindings("Voorlooprecord niet herkend: geen controle", {});

@@ -11,8 +11,24 @@ namespace korvex::checks {
 
 [[nodiscard]] inline bool IsDigit(char c) noexcept { return static_cast<unsigned char>(c - '0') < 10; }
 
+// Eight bytes at a time: a byte is a digit when its high half is 3 and adding
+// 6 keeps it so (0x30-0x39; 0x3A-0x3F carry into 0x40-0x45, no further).
 [[nodiscard]] inline bool AllDigits(std::string_view text) noexcept {
-    return std::all_of(text.begin(), text.end(), IsDigit);
+    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr std::uint64_t threes = 0x3030303030303030ULL;
+    constexpr std::uint64_t sixes = 0x0606060606060606ULL;
+    const char* p = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if ((word & high) != threes || ((word + sixes) & high) != threes)
+            return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (!IsDigit(*p))
+            return false;
+    return true;
 }
 
 // Blank means spaces only: a tab or a zero byte in a fixed-width field is data.

@@ -46,8 +46,29 @@ std::optional<std::string_view> FieldOf(const Veld& veld, std::string_view start
 Finding AtField(Rule rule, std::int64_t line, const Veld& veld, std::string_view kind) {
     Finding finding = FindingAt(rule, line, veld.Start, veld.Eind, kind);
     finding.veld = veld.Naam;
+    finding.nummer = veld.Nummer;
     finding.patroon = veld.Patroon;
     return finding;
+}
+
+// "Aanduiding Prestatiecodelijst" of "Aanduiding Prestatiecodelijst (01)".
+std::string_view WithoutOrdinal(std::string_view naam) noexcept {
+    if (naam.size() > 5 && naam.ends_with(')') && naam[naam.size() - 5] == ' ' && naam[naam.size() - 4] == '(' &&
+        IsDigit(naam[naam.size() - 3]) && IsDigit(naam[naam.size() - 2]))
+        return naam.substr(0, naam.size() - 5);
+    return naam;
+}
+
+// The field of the parent record that a child's logical key repeats: the one of
+// the same name, or of the same name but for a "(01)" that tells repeated fields apart.
+const Veld* SameNamed(const Regel& parent, std::string_view naam) noexcept {
+    for (const Veld& veld : parent.Velden)
+        if (EqualsIgnoringCase(veld.Naam, naam))
+            return &veld;
+    for (const Veld& veld : parent.Velden)
+        if (EqualsIgnoringCase(WithoutOrdinal(veld.Naam), WithoutOrdinal(naam)))
+            return &veld;
+    return nullptr;
 }
 
 // The field right after `veld` in its record, when it is a debit/credit indicator.
@@ -69,11 +90,42 @@ std::int64_t Report::OmittedTotal() const noexcept {
 }
 
 DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
-    : rules(bericht, options.encoding), findings(options.maxPerRule, options.stream), counts(bericht.Regels.size(), 0) {
+    : rules(bericht, options.encoding), findings(options.maxPerRule, options.stream, options.maxLevel),
+      counts(bericht.Regels.size(), 0) {
     // A UTF-8 character takes up to four bytes.
     carryRoom = rules.LongestRecord() * (options.encoding == encoding::Encoding::Utf8 ? 4 : 1);
     carry.reserve(carryRoom);
+    previousLine.reserve(rules.LongestRecord());
     const auto& records = rules.Records();
+
+    // The structure, where the definition gives it: each record's parent, and
+    // the fields of its logical key with the parent's fields they repeat.
+    parentOf.resize(records.size());
+    isParent.resize(records.size());
+    mandatoryChildren.resize(records.size());
+    keys.resize(records.size());
+    holdsKeys.resize(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Regel& regel = *records[i].regel;
+        structureKnown = structureKnown || regel.Structuur;
+        if (!regel.Structuur || regel.Ouder.empty() || regel.Ouder == "*")
+            continue;
+        const auto parent = rules.Find(regel.Ouder);
+        if (!parent || *parent == i)
+            continue;  // a parent the definition lacks: nothing to check it against
+        parentOf[i] = parent;
+        isParent[*parent] = true;
+        if (regel.MinAantal > 0)
+            mandatoryChildren[*parent].push_back(i);
+        for (const Veld& veld : regel.Velden) {
+            if (veld.Sleutel != "L")
+                continue;
+            if (const Veld* repeated = SameNamed(*records[*parent].regel, veld.Naam)) {
+                keys[i].push_back({&veld, repeated});
+                holdsKeys[*parent] = true;
+            }
+        }
+    }
 
     // The order of detail kinds is checked where the structure of every detail record is known.
     std::optional<std::size_t> top;
@@ -95,6 +147,25 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
         for (const RecordRules& other : records)
             rank[i] += other.regel->Kenmerk < records[i].regel->Kenmerk ? 1 : 0;
     }
+
+    // A user's layout may make records each other's parents: those are not checked
+    // for their place, so that every chain of parents ends.
+    std::vector<bool> cyclic(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::optional<std::size_t> up = parentOf[i];
+        for (std::size_t hops = 0; up && hops < records.size(); ++hops, up = parentOf[*up])
+            if (*up == i) {
+                cyclic[i] = true;
+                break;
+            }
+    }
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (cyclic[i]) {
+            parentOf[i].reset();
+            keys[i].clear();
+        }
+    for (auto& children : mandatoryChildren)
+        std::erase_if(children, [&](std::size_t child) { return cyclic[child]; });
 
     if (const auto trailer = rules.Find(TrailerKind); trailer && records[*trailer].role == Role::Trailer)
         trailerRecord = trailer;
@@ -133,11 +204,28 @@ DocumentChecker::DocumentChecker(const DocumentChecker& sofar, encoding::Encodin
     carryRoom = rules.LongestRecord() * (encoding == encoding::Encoding::Utf8 ? 4 : 1);
     carryCharacters = {};
     carryCharacters.CountAscii(carryLength);
+    // What the copy points into must be its own.
+    lineFaults = LineFaults{findings};
+    if (sofar.previousView.data() == sofar.previousLine.data())
+        previousView = std::string_view(previousLine.data(), sofar.previousView.size());
 }
 
 void DocumentChecker::Feed(std::string_view bytes) {
     if (finished)
         throw std::logic_error("DocumentChecker: Feed after Finish");
+    FeedChunk(bytes);
+    KeepPrevious();
+}
+
+// The previous record, for duplicates, outlives the chunk it lay in.
+void DocumentChecker::KeepPrevious() {
+    if (previousRecord && previousView.data() != previousLine.data()) {
+        previousLine.assign(previousView);
+        previousView = previousLine;
+    }
+}
+
+void DocumentChecker::FeedChunk(std::string_view bytes) {
     bytesFed += static_cast<std::int64_t>(bytes.size());
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
@@ -186,7 +274,9 @@ void DocumentChecker::Partial(const char* begin, const char* end) {
 void DocumentChecker::EndLine(const char* begin, const char* end, LineEnd lineEnd) {
     if (carryLength == 0) {
         // The whole line lies in this chunk: checked where it lies.
+        lineInChunk = true;
         CheckWhole({begin, static_cast<std::size_t>(end - begin)}, lineEnd);
+        lineInChunk = false;
         return;
     }
     Partial(begin, end);
@@ -238,7 +328,9 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
         return;
     }
 
-    const std::optional<std::size_t> index = rules.Check(start, length, line, findings, firstInvalid);
+    lineFaults.Reset();
+    lastLength = length;
+    const std::optional<std::size_t> index = rules.Check(start, length, line, lineFaults, firstInvalid);
     if (index && rules.Encoding() == encoding::Encoding::Utf8 && !encoding::IsAscii(start)) {
         narrow.clear();
         for (std::size_t at = 0; at < start.size() && narrow.size() < rules.LongestRecord();) {
@@ -247,10 +339,28 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
             at += character.length;
         }
         start = narrow;
+        lineInChunk = false;  // what the structure keeps of it lies in `narrow` now
     }
     if (index) {
         ++counts[*index];
         const RecordRules& record = records[*index];
+        if (!record.length) {
+            ++linesUnchecked;  // only its kind is known: it counts, and it has its place
+            previousRecord.reset();
+            CheckStructure(*index, {}, length, kind);
+        } else {
+            const bool duplicate = record.role != Role::Header && record.role != Role::Trailer &&
+                                   Duplicate(*index, start, length);
+            if (duplicate) {
+                Finding finding = FindingAt(Rule::RecordDuplicate, line, 0, length, kind);
+                findings.Add(finding);
+            }
+            // A repeated header has its own finding; the structure goes on around it.
+            if (record.role != Role::Header || line == 0)
+                CheckStructure(*index, start, length, kind);
+            if (!duplicate)
+                CheckSequence(record, start, kind);
+        }
         if (record.role == Role::Trailer) {
             trailerLine = line;
             ReadTrailer(start);
@@ -260,6 +370,10 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
         if (record.role == Role::Detail)
             AddAmounts(*index, start);
     }
+    if (!index) {
+        previousNumber.reset();
+        expectedNumber.reset();
+    }  // a line of unknown kind may have been a detail record
     // Line 0 is the header's place: there, a line that is no record of the
     // definition is a broken header, not one more detail record.
     if (index ? records[*index].role != Role::Header && records[*index].role != Role::Trailer
@@ -311,6 +425,156 @@ void DocumentChecker::CheckOrder(const RecordRules& record, std::size_t index, s
     if (id && *id != previous) {
         Finding finding = AtField(Rule::RecordOrderComment, line, *record.detailId, kind);
         finding.value = Excerpt(previous);
+        findings.Add(finding);
+    }
+}
+
+// A record identical to the one just before it, in kind, length and bytes.
+bool DocumentChecker::Duplicate(std::size_t index, std::string_view start, std::int64_t length) {
+    const std::string_view kept = start.substr(0, std::min(start.size(), rules.LongestRecord()));
+    const bool same = previousRecord == index && previousLength == length && previousView == kept;
+    // A line that lies in the caller's bytes is looked at where it lies until the
+    // chunk ends (KeepPrevious); one put together in `carry` is copied at once.
+    if (lineInChunk) {
+        previousView = kept;
+    } else {
+        previousLine.assign(kept);
+        previousView = previousLine;
+    }
+    previousLength = length;
+    previousRecord = index;
+    return same;
+}
+
+// "Identificatie Detailrecord" numbers the detail records one up from the one before.
+void DocumentChecker::CheckSequence(const RecordRules& record, std::string_view start, std::string_view kind) {
+    if (record.role != Role::Detail || record.detailId == nullptr)
+        return;
+    const auto id = FieldOf(*record.detailId, start);
+    std::optional<std::int64_t> number;
+    if (id && id->size() <= 18) {
+        std::int64_t value = 0;
+        bool digits = !id->empty();
+        for (const char c : *id) {
+            digits &= IsDigit(c);
+            value = value * 10 + (c - '0');
+        }
+        if (digits)
+            number = value;
+    }
+    if (!number) {
+        previousNumber.reset();  // the field's own rules speak
+        expectedNumber.reset();
+        return;
+    }
+    // After a number out of line, the next may follow either: one wrong number
+    // and a gap in the numbering are each one finding.
+    const bool follows = !previousNumber || *number == *previousNumber + 1 ||
+                         (expectedNumber && *number == *expectedNumber + 1);
+    expectedNumber.reset();
+    if (!follows) {
+        Finding finding = AtField(Rule::RecordSequence, line, *record.detailId, kind);
+        finding.value = Excerpt(*id);
+        finding.expected = *previousNumber + 1;
+        findings.Add(finding);
+        expectedNumber = *previousNumber + 1;
+    }
+    previousNumber = number;
+}
+
+// Each record under an open record of its parent's kind, at most MaxAantal of
+// a kind under one, its logical keys those of the parent; a record closed (by
+// one of its own level or higher) holds at least MinAantal of each child kind.
+void DocumentChecker::CheckStructure(std::size_t index, std::string_view start, std::int64_t length,
+                                     std::string_view kind) {
+    if (!structureKnown)
+        return;
+    const auto& records = rules.Records();
+    const Regel& regel = *records[index].regel;
+    if (!regel.Structuur || regel.Ouder == "*")
+        return;
+    if (!regel.Ouder.empty() && !parentOf[index])
+        return;
+    // The deepest open record that is this one's parent or one of its ancestors.
+    std::size_t at = 0;
+    bool underParent = false;
+    if (!regel.Ouder.empty()) {
+        for (std::size_t i = depth; i > 0; --i)
+            if (IsAncestor(frames[i - 1].record, index)) {
+                at = i;
+                underParent = frames[i - 1].record == *parentOf[index];
+                break;
+            }
+        if (!underParent) {
+            Finding finding = FindingAt(Rule::RecordParent, line, 0, std::min<std::int64_t>(length, 2), kind);
+            finding.value = Excerpt(regel.Ouder);
+            findings.Add(finding);
+        }
+    }
+    while (depth > at)
+        CloseFrame();
+    // At the top, the file holds at most MaxAantal of a detail kind.
+    if (regel.Ouder.empty() && records[index].role == Role::Detail && counts[index] > regel.MaxAantal) {
+        Finding finding = FindingAt(Rule::RecordChildExcess, line, 0, std::min<std::int64_t>(length, 2), kind);
+        finding.value = Excerpt(HeaderKind);
+        finding.expected = regel.MaxAantal;
+        findings.Add(finding);
+    }
+    if (underParent) {
+        Frame& parent = frames[depth - 1];
+        if (++parent.children[index] > regel.MaxAantal) {
+            Finding finding = FindingAt(Rule::RecordChildExcess, line, 0, std::min<std::int64_t>(length, 2), kind);
+            finding.value = Excerpt(records[parent.record].regel->Kenmerk);
+            finding.expected = regel.MaxAantal;
+            findings.Add(finding);
+        }
+        for (const KeyPair& pair : keys[index]) {
+            const auto mine = FieldOf(*pair.child, start);
+            const auto theirs = FieldOf(*pair.parent, parent.bytes);
+            if (!mine || !theirs || *mine == *theirs || parent.Faulty(pair.parent->Start) ||
+                lineFaults.At(pair.child->Start))
+                continue;  // a faulty value has its own finding, and is no key to compare
+            Finding finding = AtField(Rule::RecordKey, line, *pair.child, kind);
+            finding.value = Excerpt(*mine);
+            finding.patroon = records[parent.record].regel->Kenmerk;
+            finding.expected = parent.line + 1;
+            findings.Add(finding);
+        }
+    }
+    // A record no other record belongs under is never anyone's parent: it opens no frame.
+    if (!isParent[index])
+        return;
+    if (depth == frames.size())
+        frames.emplace_back();
+    Frame& frame = frames[depth++];
+    frame.record = index;
+    frame.line = line;
+    frame.children.assign(records.size(), 0);
+    if (holdsKeys[index])
+        frame.bytes.assign(start.substr(0, std::min(start.size(), rules.LongestRecord())));
+    else
+        frame.bytes.clear();
+    frame.faults = lineFaults;
+}
+
+bool DocumentChecker::IsAncestor(std::size_t ancestor, std::size_t record) const noexcept {
+    for (std::optional<std::size_t> up = parentOf[record]; up; up = parentOf[*up])
+        if (*up == ancestor)
+            return true;
+    return false;
+}
+
+void DocumentChecker::CloseFrame() {
+    const Frame& frame = frames[--depth];
+    const auto& records = rules.Records();
+    for (const std::size_t child : mandatoryChildren[frame.record]) {
+        const Regel& regel = *records[child].regel;
+        if (regel.MinAantal <= frame.children[child])
+            continue;
+        Finding finding = FindingAt(Rule::RecordChildMissing, frame.line, 0, 2, records[frame.record].regel->Kenmerk);
+        finding.value = Excerpt(regel.Kenmerk);
+        finding.actual = frame.children[child];
+        finding.expected = regel.MinAantal;
         findings.Add(finding);
     }
 }
@@ -369,6 +633,21 @@ void DocumentChecker::ReadTrailer(std::string_view start) {
 
 void DocumentChecker::FileFindings() {
     const std::string_view trailerKind = TrailerKind;
+    while (depth > 0)
+        CloseFrame();
+    // A detail kind the file must hold at its top (an insured record at least).
+    const auto& records = rules.Records();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Regel& regel = *records[i].regel;
+        if (!regel.Structuur || !regel.Ouder.empty() || records[i].role != Role::Detail ||
+            counts[i] >= regel.MinAantal || !trailerLine)
+            continue;
+        Finding finding = FindingAt(Rule::RecordChildMissing, 0, 0, 2, HeaderKind);
+        finding.value = Excerpt(regel.Kenmerk);
+        finding.actual = counts[i];
+        finding.expected = regel.MinAantal;
+        findings.Add(finding);
+    }
     if (firstAfterTrailer) {
         Finding finding = FindingAt(Rule::FileAfterTrailer, *firstAfterTrailer, 0, firstAfterTrailerLength, {});
         finding.actual = linesAfterTrailer;
@@ -412,7 +691,12 @@ Report DocumentChecker::Finish() {
         CheckCarry(LineEnd::Cr);
     } else if (carryLength > 0 || line == 0) {
         // The last line without a line end; an empty document is one empty line.
+        const bool afterTrailer = trailerLine.has_value();
+        const std::string kind = carry.substr(0, std::min<std::size_t>(2, carry.size()));
         CheckCarry(LineEnd::None);
+        // Every record ends with a line end; what follows the trailer has its own finding.
+        if (lastLength > 0 && !afterTrailer)
+            findings.Add(FindingAt(Rule::FileLastLineEnd, line - 1, lastLength, lastLength, kind));
     }
     FileFindings();
 
@@ -422,11 +706,30 @@ Report DocumentChecker::Finish() {
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     report.omitted = findings.OmittedPerRule();
     report.lines = line;
+    report.linesUnchecked = linesUnchecked;
+    const auto& records = rules.Records();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (counts[i] == 0)
+            continue;
+        report.fieldsUnchecked += static_cast<std::int64_t>(records[i].valuesUnchecked.size());
+        for (const Veld* veld : records[i].valuesUnchecked)
+            if (!veld->Codelijst.empty() && codelists::Find(veld->Codelijst) == nullptr &&
+                std::find(report.listsUnknown.begin(), report.listsUnknown.end(), veld->Codelijst) ==
+                    report.listsUnknown.end())
+                report.listsUnknown.push_back(veld->Codelijst);
+    }
     return report;
 }
 
+namespace {
+CheckOptions InWindows1252(CheckOptions options) {
+    options.encoding = encoding::Encoding::Windows1252;
+    return options;
+}
+}  // namespace
+
 AutoEncodingChecker::AutoEncodingChecker(const Bericht& bericht, CheckOptions options)
-    : stream(options.stream), bytes(bericht, {options.maxPerRule, encoding::Encoding::Windows1252, options.stream}) {}
+    : stream(options.stream), bytes(bericht, InWindows1252(options)) {}
 
 void AutoEncodingChecker::Feed(std::string_view text) {
     if (!beyondAscii && !encoding::IsAscii(text)) {

@@ -5,6 +5,7 @@
 // chunks, so that an editor can check a large document a slice at a time.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,12 +29,19 @@ struct CheckOptions {
     // into the report: by line, but for the file's own (the trailer's counters and
     // total, a missing trailer, lines after it), which come at Finish.
     FindingSink* stream = nullptr;
+    Level maxLevel = Level::N5;  // the rules of higher levels are left out
 };
 
 struct Report {
     std::vector<Finding> findings;               // by line; within a line, as found
     std::array<std::int64_t, RuleCount> omitted{};  // per rule, beyond maxPerRule
     std::int64_t lines = 0;                      // as the editor counts them
+    // What went unchecked, never to be taken for clean: lines whose record
+    // layout is not published (only their kind is known), and fields of the
+    // records met whose values could not be checked, with the code lists missing.
+    std::int64_t linesUnchecked = 0;
+    std::int64_t fieldsUnchecked = 0;
+    std::vector<std::string_view> listsUnknown;  // code lists, each once; they point into the definition
 
     [[nodiscard]] std::int64_t OmittedTotal() const noexcept;
     [[nodiscard]] bool Clean() const noexcept { return findings.empty(); }
@@ -94,6 +102,13 @@ private:
     void AddAmounts(std::size_t index, std::string_view start);
     void ReadTrailer(std::string_view start);
     void FileFindings();
+    void CheckStructure(std::size_t index, std::string_view start, std::int64_t length, std::string_view kind);
+    void CloseFrame();
+    [[nodiscard]] bool IsAncestor(std::size_t ancestor, std::size_t record) const noexcept;
+    void FeedChunk(std::string_view bytes);
+    void KeepPrevious();
+    bool Duplicate(std::size_t index, std::string_view start, std::int64_t length);
+    void CheckSequence(const RecordRules& record, std::string_view start, std::string_view kind);
 
     LineCheck rules;
     CappedFindings findings;
@@ -130,6 +145,74 @@ private:
     std::optional<std::size_t> previousDetail;
     std::array<char, 32> previousId{};  // its "Identificatie Detailrecord", if that short
     std::optional<std::size_t> previousIdSize;
+
+    // The record structure, where the definition gives it: the chain of records
+    // open above the current line, never more. A frame keeps its line's first
+    // bytes for the keys its children repeat, and how many of each kind it holds.
+    struct KeyPair {
+        const Veld* child = nullptr;
+        const Veld* parent = nullptr;
+    };
+    // Passes a line's findings on, noting where its faulty fields start: a
+    // faulty key has its own finding and is not compared as well.
+    class LineFaults final : public FindingSink {
+    public:
+        explicit LineFaults(FindingSink& next) noexcept : next(&next) {}
+        void Add(const Finding& finding) override {
+            next->Add(finding);
+            if (finding.veld.empty())
+                return;
+            if (size < starts.size())
+                starts[size++] = finding.columnStart;
+            else
+                overflow = true;
+        }
+        void Reset() noexcept {
+            size = 0;
+            overflow = false;
+        }
+        [[nodiscard]] bool At(std::int64_t start) const noexcept {
+            return overflow || std::find(starts.begin(), starts.begin() + size, start) != starts.begin() + size;
+        }
+
+    private:
+        FindingSink* next;
+        std::array<std::int64_t, 8> starts{};
+        std::size_t size = 0;
+        bool overflow = false;
+    };
+    struct Frame {
+        std::size_t record = 0;
+        std::int64_t line = 0;
+        std::string bytes;
+        std::vector<std::int32_t> children;  // per record
+        LineFaults faults{nullSink};
+        [[nodiscard]] bool Faulty(std::int64_t start) const noexcept { return faults.At(start); }
+    };
+    class NullSink final : public FindingSink {
+    public:
+        void Add(const Finding&) override {}
+    };
+    static inline NullSink nullSink;
+    bool structureKnown = false;
+    std::vector<std::optional<std::size_t>> parentOf;  // per record; none at the top or for a comment
+    std::vector<std::vector<KeyPair>> keys;             // per record: its logical keys and its parent's
+    std::vector<std::vector<std::size_t>> mandatoryChildren;  // per record: the kinds it must hold
+    std::vector<bool> holdsKeys;                        // per record: a child repeats its fields
+    std::vector<bool> isParent;                         // per record: some record belongs under it
+    std::vector<Frame> frames;                          // reused: frames[0, depth) are open
+    std::size_t depth = 0;
+
+    std::string previousLine;  // the last record's first bytes, for duplicates, once its chunk is gone
+    std::string_view previousView;  // where they are: in the chunk being fed, or previousLine
+    bool lineInChunk = false;       // the line being checked lies in the chunk being fed
+    std::int64_t previousLength = -1;
+    std::optional<std::size_t> previousRecord;
+    std::optional<std::int64_t> previousNumber;  // the last detail record's identification
+    std::optional<std::int64_t> expectedNumber;  // what it should have been, when it was not
+    std::int64_t linesUnchecked = 0;
+    std::int64_t lastLength = 0;  // of the line checked last, as its findings count columns
+    LineFaults lineFaults{findings};
 };
 
 // A check in the encoding `auto` decides (encoding::Utf8Reader::Decided). While

@@ -34,6 +34,60 @@ constexpr std::array<std::string_view, RuleCount> ruleIds = {
     "field.datetime",
     "field.pattern",
     "field.bsn",
+    "file.line-end.last",
+    "field.alignment",
+    "field.zero",
+    "field.value",
+    "field.code",
+    "record.parent",
+    "record.children.missing",
+    "record.children.excess",
+    "record.duplicate",
+    "record.sequence",
+    "record.key",
+};
+
+// Structure is order, occurrences and length; format is type, pattern, mandatory
+// and the trailer's counters; a value is checked against what the field allows;
+// relations tie one record to another.
+constexpr Level levels[] = {
+    Level::N1,  // file.header.missing
+    Level::N1,  // file.header.unrecognised
+    Level::N1,  // file.header.repeated
+    Level::N1,  // file.trailer.missing
+    Level::N1,  // file.trailer.repeated
+    Level::N1,  // file.after-trailer
+    Level::N1,  // file.line-end
+    Level::N3,  // file.count
+    Level::N5,  // file.total
+    Level::N2,  // record.kind.unknown
+    Level::N2,  // record.order
+    Level::N2,  // record.order.comment
+    Level::N2,  // record.length.short
+    Level::N2,  // record.length.long
+    Level::N3,  // record.utf8
+    Level::N3,  // field.mandatory
+    Level::N3,  // field.filler
+    Level::N3,  // field.numeric
+    Level::N3,  // field.date
+    Level::N3,  // field.year
+    Level::N3,  // field.month
+    Level::N3,  // field.quarter
+    Level::N3,  // field.time
+    Level::N3,  // field.datetime
+    Level::N3,  // field.pattern
+    Level::N4,  // field.bsn
+    Level::N1,  // file.line-end.last
+    Level::N3,  // field.alignment
+    Level::N3,  // field.zero
+    Level::N4,  // field.value
+    Level::N4,  // field.code
+    Level::N2,  // record.parent
+    Level::N2,  // record.children.missing
+    Level::N2,  // record.children.excess
+    Level::N2,  // record.duplicate
+    Level::N2,  // record.sequence
+    Level::N5,  // record.key
 };
 
 // Document bytes go into a message as printable ASCII only: the message is
@@ -168,6 +222,58 @@ public:
         case Rule::FieldBsn:
             return WithValue({"Burgerservicenummer ongeldig (elfproef)",
                               "citizen service number fails the eleven-test"});
+        case Rule::FileLastLineEnd:
+            return Say({"Laatste regel zonder regeleinde", "last line without a line end"});
+        case Rule::FieldAlignment:
+            return WithValue({"Begint met een spatie (links uitlijnen)", "starts with a blank (align left)"});
+        case Rule::FieldZero:
+            return WithValue({"Alleen nullen: niet gevuld", "zeros only: not filled"});
+        case Rule::FieldValue:
+            Add({"Waarde niet toegestaan (", "value not allowed ("});
+            AppendShown(out, f.patroon, false);
+            out += "): ";
+            AppendShown(out, f.value.View(), f.value.Truncated());
+            return out;
+        case Rule::FieldCode:
+            Add({"Code niet in ", "code not in "});
+            AppendShown(out, f.patroon, false);
+            out += ": ";
+            AppendShown(out, f.value.View(), f.value.Truncated());
+            return out;
+        case Rule::RecordParent:
+            Add({"Record hoort onder ", "record belongs under "});
+            AppendShown(out, f.value.View(), false);
+            return Add({", dat ervoor ontbreekt", ", which is missing before it"});
+        case Rule::RecordChildMissing:
+            Add({"Te weinig ", "too few "});
+            AppendShown(out, f.value.View(), false);
+            Add({"-records eronder: ", " records under it: "});
+            out += std::to_string(f.actual);
+            Add({" van minstens ", " of at least "});
+            out += std::to_string(f.expected);
+            return out;
+        case Rule::RecordChildExcess:
+            Add({"Te veel ", "too many "});
+            AppendShown(out, f.kind.View(), false);
+            Add({"-records onder ", " records under "});
+            AppendShown(out, f.value.View(), false);
+            Add({": meer dan ", ": more than "});
+            out += std::to_string(f.expected);
+            return out;
+        case Rule::RecordDuplicate:
+            return Say({"Zelfde record als het vorige", "same record as the one before"});
+        case Rule::RecordSequence:
+            WithValue({"Volgnummer niet opvolgend", "number not one up from the previous"});
+            Add({", verwacht ", ", expected "});
+            out += std::to_string(f.expected);
+            return out;
+        case Rule::RecordKey:
+            WithValue({"Sleutel wijkt af", "key differs"});
+            Add({" van record ", " from record "});
+            AppendShown(out, f.patroon, false);
+            Add({" op regel ", " at line "});
+            out += std::to_string(f.expected);
+            return out;
         case Rule::Count:
             break;
         }
@@ -215,6 +321,25 @@ std::optional<Rule> RuleFromId(std::string_view id) noexcept {
     return static_cast<Rule>(found - ruleIds.begin());
 }
 
+static_assert(std::size(levels) == RuleCount, "every rule has its level");
+
+Level LevelOf(Rule rule) noexcept {
+    const auto index = static_cast<std::size_t>(rule);
+    return index < RuleCount ? levels[index] : Level::N1;
+}
+
+std::string_view LevelName(Level level) noexcept {
+    constexpr std::array<std::string_view, 5> names = {"N1", "N2", "N3", "N4", "N5"};
+    const auto index = static_cast<std::size_t>(level) - 1;
+    return index < names.size() ? names[index] : std::string_view{};
+}
+
+std::optional<Level> LevelFromName(std::string_view name) noexcept {
+    if (name.size() == 2 && (name[0] == 'N' || name[0] == 'n') && name[1] >= '1' && name[1] <= '5')
+        return static_cast<Level>(name[1] - '0');
+    return std::nullopt;
+}
+
 Excerpt::Excerpt(std::string_view text) noexcept
     : size(static_cast<std::uint8_t>(std::min(text.size(), Capacity))), truncated(text.size() > Capacity) {
     std::copy_n(text.data(), size, bytes.data());
@@ -237,7 +362,7 @@ std::string Message(const Finding& finding, Language language) {
 
 void CappedFindings::Add(const Finding& finding) {
     const auto index = static_cast<std::size_t>(finding.rule);
-    if (index >= RuleCount)
+    if (index >= RuleCount || LevelOf(finding.rule) > maxLevel)
         return;
     if (static_cast<std::size_t>(kept[index]) < maxPerRule) {
         if (passOn != nullptr)

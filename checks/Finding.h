@@ -43,11 +43,29 @@ enum class Rule : std::uint8_t {
     FieldDateTime,           // field.datetime: EEJJMMDDUUMMSS not a date and time
     FieldPattern,            // field.pattern: not as the pattern writes it (NNNNAA, NNN,NN, ...)
     FieldBsn,                // field.bsn: a citizen service number that fails the eleven-test
+    FileLastLineEnd,         // file.line-end.last: the last record ends without a line end
+    FieldAlignment,          // field.alignment: an alphanumeric value that starts with a blank
+    FieldZero,               // field.zero: a mandatory identifier, code, sequence number or count of zeros
+    FieldValue,              // field.value: not one the field's allowed-values expression accepts
+    FieldCode,               // field.code: not in the field's code list
+    RecordParent,            // record.parent: a record not under a record of its parent's kind
+    RecordChildMissing,      // record.children.missing: fewer records of a kind under it than it must have
+    RecordChildExcess,       // record.children.excess: more records of a kind under one record than it may have
+    RecordDuplicate,         // record.duplicate: a record identical to the one before it
+    RecordSequence,          // record.sequence: "Identificatie Detailrecord" not one up from the previous
+    RecordKey,               // record.key: a logical key field unlike the same field of its parent
     Count
 };
 inline constexpr std::size_t RuleCount = static_cast<std::size_t>(Rule::Count);
 
 [[nodiscard]] std::string_view RuleId(Rule rule) noexcept;
+
+// Vektis' levels of checking, each rule in one: the file, its structure (order,
+// occurrences, length), the format of fields, their values, the relations between records.
+enum class Level : std::uint8_t { N1 = 1, N2, N3, N4, N5 };
+[[nodiscard]] Level LevelOf(Rule rule) noexcept;
+[[nodiscard]] std::string_view LevelName(Level level) noexcept;  // "N1" .. "N5"
+[[nodiscard]] std::optional<Level> LevelFromName(std::string_view name) noexcept;
 [[nodiscard]] std::optional<Rule> RuleFromId(std::string_view id) noexcept;
 
 // A few bytes of the document, kept by value: the offending text of a field,
@@ -81,6 +99,7 @@ struct Finding {
     Rule rule = Rule::Count;
     Excerpt kind;                  // the line's record kind (its first two bytes); empty for file findings
     std::string_view veld;         // the field's name; empty for line and file findings
+    std::string_view nummer;       // the field's element number ("0413"), where the definition gives it
     std::string_view patroon;      // the field's pattern, for field.pattern
     std::int64_t actual = 0;       // lengths, counts, sums, line ends: what the file has
     std::int64_t expected = 0;     // and what it should have
@@ -111,14 +130,15 @@ protected:
     ~FindingSink() = default;
 };
 
-// Keeps the first maxPerRule findings of every rule and counts the rest, so
-// that a file broken on every line costs bounded memory. Given a sink to pass
-// them to, it keeps none: each finding within the cap goes there as it comes,
-// so that memory stays flat whatever the cap.
+// Keeps the first maxPerRule findings of every rule up to maxLevel and counts
+// the rest, so that a file broken on every line costs bounded memory. Given a
+// sink to pass them to, it keeps none: each finding within the cap goes there
+// as it comes, so that memory stays flat whatever the cap.
 class CappedFindings final : public FindingSink {
 public:
-    explicit CappedFindings(std::size_t maxPerRule = 100, FindingSink* passOn = nullptr) noexcept
-        : maxPerRule(maxPerRule), passOn(passOn) {}
+    explicit CappedFindings(std::size_t maxPerRule = 100, FindingSink* passOn = nullptr,
+                            Level maxLevel = Level::N5) noexcept
+        : maxPerRule(maxPerRule), passOn(passOn), maxLevel(maxLevel) {}
 
     void Add(const Finding& finding) override;
     void Clear() noexcept;
@@ -133,6 +153,7 @@ public:
 private:
     std::size_t maxPerRule;
     FindingSink* passOn;
+    Level maxLevel;  // findings of higher levels are dropped, not counted
     std::vector<Finding> findings;
     std::array<std::int64_t, RuleCount> kept{};
     std::array<std::int64_t, RuleCount> omitted{};

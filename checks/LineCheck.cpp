@@ -1,6 +1,7 @@
 #include "checks/LineCheck.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "checks/Bytes.h"
 #include "checks/Names.h"
@@ -9,7 +10,22 @@ namespace korvex::checks {
 
 namespace {
 
-bool AllZeros(std::string_view text) noexcept { return text.find_first_not_of('0') == std::string_view::npos; }
+// Eight bytes at a time: numbers are zero-padded, so most run on with zeros.
+bool AllZeros(std::string_view text) noexcept {
+    constexpr std::uint64_t zeros = 0x3030303030303030ULL;
+    const char* p = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word != zeros)
+            return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (*p != '0')
+            return false;
+    return true;
+}
 
 std::string_view TrimBlanks(std::string_view text) noexcept {
     const auto first = text.find_first_not_of(' ');
@@ -141,8 +157,34 @@ std::optional<Rule> BrokenFormat(const FieldRule& rule, std::string_view value) 
             return Rule::FieldPattern;
         break;
     }
-    if (rule.bsn && !PassesElevenTest(value))
+    if (rule.bsn && !PassesElevenTest(value) &&
+        !(rule.bsnNines && value.find_first_not_of('9') == std::string_view::npos))
         return Rule::FieldBsn;
+    return std::nullopt;
+}
+
+// The first rule a filled value breaks: its format, then its values. One finding
+// a field: a value of the wrong form is not also looked up in a list.
+[[gnu::always_inline]] inline std::optional<Rule> FilledFault(const FieldRule& rule, std::string_view value) {
+    // Vektis fills a number, date or period it leaves out with zeros: Vektis' own
+    // correct GZ321 test file has 00000000 in the optional "Verwijsdatum". Looked
+    // for only where it matters: most values are not zeros, and this runs on every field.
+    const bool zerosLeaveOut = !rule.mandatory && (rule.numeric || rule.format >= Format::Date);
+    if (rule.format != Format::None || rule.bsn)
+        if (const auto broken = BrokenFormat(rule, value))
+            return zerosLeaveOut && AllZeros(value) ? std::nullopt : broken;
+    if (rule.zerosUnfilled && AllZeros(value))
+        return Rule::FieldZero;
+    if (rule.alignLeft && value.front() == ' ')
+        return Rule::FieldAlignment;
+    if (rule.allowed || rule.codes) {
+        if (zerosLeaveOut && AllZeros(value))
+            return std::nullopt;
+        if (rule.allowed && !rule.allowed->Accepts(value))
+            return Rule::FieldValue;
+        if (rule.codes && !rule.codes->Contains(value))
+            return Rule::FieldCode;
+    }
     return std::nullopt;
 }
 
@@ -207,6 +249,12 @@ bool PassesElevenTest(std::string_view number) noexcept {
 
 LineCheck::LineCheck(const Bericht& bericht, encoding::Encoding encoding) : bericht(bericht), encoding(encoding) {
     records.reserve(bericht.Regels.size());
+    // An insured without a citizen service number gets a dummy of nines where the
+    // definition says so, and the records below repeat it.
+    bool nines = false;
+    for (const Regel& regel : bericht.Regels)
+        for (const Veld& veld : regel.Velden)
+            nines = nines || (IsBsnField(veld.Naam) && veld.Conditie.find("negens") != std::string_view::npos);
     for (std::size_t index = 0; index < bericht.Regels.size(); ++index) {
         const Regel& regel = bericht.Regels[index];
         RecordRules record;
@@ -234,14 +282,33 @@ LineCheck::LineCheck(const Bericht& bericht, encoding::Encoding encoding) : beri
             rule.mandatory = veld.Verplicht == "M";
             rule.filler = veld.Verplicht == "S";
             rule.bsn = !rule.filler && IsBsnField(veld.Naam);
+            rule.bsnNines = rule.bsn && nines;
             rule.format = rule.filler ? Format::None : FormatOf(veld);
-            if (rule.mandatory || rule.filler || rule.bsn || rule.format != Format::None)
+            if (!rule.filler) {
+                rule.numeric = veld.Type == "N" && rule.format != Format::None;
+                rule.alignLeft = veld.Type == "AN";
+                rule.zerosUnfilled = rule.format == Format::Digits && ZerosAreUnfilled(veld);
+                bool unchecked = false;
+                if (!veld.Waarden.empty()) {
+                    rule.allowed = AllowedValues::Compile(veld.Waarden);
+                    unchecked |= rule.allowed == nullptr;
+                }
+                if (!veld.Codelijst.empty()) {
+                    rule.codes = codelists::Find(veld.Codelijst);
+                    unchecked |= rule.codes == nullptr;
+                }
+                if (unchecked)
+                    record.valuesUnchecked.push_back(&veld);
+            }
+            if (rule.mandatory || rule.filler || rule.bsn || rule.format != Format::None || rule.alignLeft ||
+                rule.allowed || rule.codes)
                 record.fields.push_back(rule);
         }
         std::sort(record.fields.begin(), record.fields.end(),
                   [](const FieldRule& a, const FieldRule& b) { return a.start < b.start; });
         for (const FieldRule& rule : record.fields) {
-            if (rule.mandatory && rule.format == Format::None && !rule.bsn)
+            // A filled first byte of a mandatory free-text field is all its rules ask.
+            if (rule.mandatory && rule.format == Format::None && !rule.bsn && !rule.allowed && !rule.codes)
                 record.filledFirstBytes.push_back(rule.start);
             else
                 record.formatted.push_back(rule);
@@ -343,38 +410,33 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
             break;
         const std::size_t first = byteAt(rule.start);
         const std::string_view value(start.data() + first, byteAt(rule.start + rule.length) - first);
-        // The clean value first, the way most fields are: a filled mandatory
-        // field, or a value its format accepts (which is never blank).
-        if (rule.filler) {
-            if (AllBlank(value))
-                continue;
-        } else if (value.front() == ' ' && AllBlank(value)) {
-            if (!rule.mandatory)
-                continue;
-        } else if ((rule.format == Format::None && !rule.bsn) || !BrokenFormat(rule, value)) {
-            continue;
-        }
-
+        const bool blank = value.front() == ' ' && AllBlank(value);
         std::optional<Rule> broken;
         std::string_view shown = value;
-        if (AllBlank(value)) {
-            if (rule.mandatory)
-                broken = Rule::FieldMandatory;
-            shown = {};
-        } else if (rule.filler) {
+        if (rule.filler) {
+            if (blank)
+                continue;
             broken = Rule::FieldFiller;
             shown = TrimBlanks(value);
-        } else if (!rule.mandatory && rule.format >= Format::Date && AllZeros(value)) {
-            // Vektis fills a date or period it leaves out with zeros: Vektis' own
-            // correct GZ321 test file has 00000000 in the optional "Verwijsdatum".
+        } else if (blank) {
+            if (rule.mandatory)
+                broken = Rule::FieldMandatory;
+            else if (rule.numeric)
+                broken = Rule::FieldNumeric;  // zero-filled, never blank
+            else
+                continue;
+            shown = {};
         } else {
-            broken = BrokenFormat(rule, value);
+            broken = FilledFault(rule, value);
         }
         if (!broken)
             continue;
         Finding finding = FindingAt(*broken, lineNumber, rule.start, rule.start + rule.length, kind);
         finding.veld = rule.veld->Naam;
-        finding.patroon = rule.veld->Patroon;
+        finding.nummer = rule.veld->Nummer;
+        finding.patroon = *broken == Rule::FieldValue  ? rule.veld->Waarden
+                          : *broken == Rule::FieldCode ? rule.veld->Codelijst
+                                                       : rule.veld->Patroon;
         finding.value = Excerpt(shown);
         sink.Add(finding);
     }

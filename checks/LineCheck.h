@@ -7,12 +7,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "catalogue/Bericht.h"
+#include "checks/AllowedValues.h"
 #include "checks/Finding.h"
+#include "codelists/CodeList.h"
 #include "encoding/Encoding.h"
 
 namespace korvex::checks {
@@ -40,6 +43,12 @@ struct FieldRule {
     bool mandatory = false;  // "M": not blank
     bool filler = false;     // "S": blank
     bool bsn = false;        // passes the eleven-test when filled
+    bool bsnNines = false;   // its condition allows a dummy of nines (999999999), which fails the test
+    bool numeric = false;    // type N: zero-filled, so blank is a fault too
+    bool alignLeft = false;  // type AN: a value does not start with a blank
+    bool zerosUnfilled = false;  // mandatory, and zeros do not fill it (ZerosAreUnfilled)
+    std::shared_ptr<const AllowedValues> allowed;    // the sheet's expression, when readable
+    std::shared_ptr<const codelists::CodeList> codes;  // its code list, when known
 };
 
 enum class Role : std::uint8_t { Header, Trailer, Comment, Detail };
@@ -50,6 +59,9 @@ struct RecordRules {
     Role role = Role::Detail;
     std::vector<FieldRule> fields;       // in line order; fields with nothing to check left out
     const Veld* detailId = nullptr;      // its "Identificatie Detailrecord"
+    // Fields whose values go unchecked: their code list is not known, or their
+    // expression cannot be read.
+    std::vector<const Veld*> valuesUnchecked;
 
     // The fast path for a clean line that reaches fieldsEnd: a mandatory field
     // with no format is filled when its first byte is (as in nearly every line),
@@ -65,7 +77,7 @@ class LineCheck {
 public:
     // Keeps a reference: the definition must outlive the check. Positions are
     // characters of the document's encoding: in UTF-8, a field's value is the
-    // bytes of its characters.
+    // bytes of its characters. The code lists are looked up once, here (codelists::Find).
     explicit LineCheck(const Bericht& bericht, encoding::Encoding encoding = encoding::Encoding::Windows1252);
 
     // The findings of one line (without its line end) to sink, in column order.

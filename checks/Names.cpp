@@ -129,4 +129,27 @@ Nesting NestingOf(std::string_view regelNaam) noexcept {
     return Nesting::Unknown;
 }
 
+bool ZerosAreUnfilled(const Veld& veld) noexcept {
+    if (veld.Type != "N" || veld.Verplicht != "M" || !veld.Codelijst.empty() || !veld.Waarden.empty())
+        return false;
+    // Amounts and quantities: zero is a value ("Aantal Tijdseenheden", "Tarief Prestatie").
+    constexpr std::string_view quantities[] = {"bedrag", "tarief", "percentage", "prijs", "btw", "tijdseenhe",
+                                               "hoeveelheid", "eenheden", "factor", "korting", "saldo", "totaal"};
+    for (const std::string_view word : quantities)
+        if (ContainsIgnoringCase(veld.Naam, word))
+            return false;
+    // "nul is ook een waarde", "met nullen vullen", "'0000' vullen"; not a default of "'0001'".
+    const auto allowsZeros = [](std::string_view text) {
+        if (ContainsIgnoringCase(text, "nul"))
+            return true;
+        for (std::size_t quote = text.find('\''); quote != std::string_view::npos; quote = text.find('\'', quote + 1)) {
+            const std::size_t end = text.find_first_not_of('0', quote + 1);
+            if (end != std::string_view::npos && end > quote + 1 && text[end] == '\'')
+                return true;
+        }
+        return false;
+    };
+    return !allowsZeros(veld.Conditie) && !allowsZeros(veld.Toelichting);
+}
+
 }  // namespace korvex::checks

@@ -29,6 +29,13 @@ inline constexpr std::string_view TrailerKind = "99";
 // "Indicatie Debet/credit", with or without a "(01)" suffix.
 [[nodiscard]] bool IsDebitCreditField(std::string_view naam) noexcept;
 
+// Whether a field of zeros is a field not filled, and so a fault where the field
+// is mandatory: a numeric identifier, code, sequence number or count (Uzovi
+// 0000, BSN 000000000, number of services 0000). Not an amount, tariff,
+// percentage or quantity, which may be zero; not a field whose condition
+// speaks of zeros, nor one whose values a list or expression decides.
+[[nodiscard]] bool ZerosAreUnfilled(const Veld& veld) noexcept;
+
 // The records a trailer counter counts: every line but header and trailer, or
 // the lines of one record of the definition (its index in Regels).
 struct CounterTarget {

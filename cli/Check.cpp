@@ -1,4 +1,5 @@
-// `korvex check [--lang en|nl] [--format text|json] [--max-per-rule N] [--layouts DIR] FILE...`.
+// `korvex check [--lang en|nl] [--format text|json] [--max-per-rule N] [--level N1..N5] [--layouts DIR]
+// [--codes DIR] FILE...`.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "cli/OptionValues.h"
 #include "cli/Printable.h"
 #include "cli/Subcommand.h"
+#include "cli/UserCodeLists.h"
 #include "cli/UserLayouts.h"
 #include "cli/Words.h"
 
@@ -35,6 +37,9 @@ struct Options {
     std::string encoding = "auto";
     std::string layouts;
     CLI::Option* layoutsOption = nullptr;
+    std::string level = "N5";
+    std::string codes;
+    CLI::Option* codesOption = nullptr;
 };
 
 // Field names come from the definitions (user layouts included): shown whole, escaped.
@@ -49,6 +54,9 @@ struct Checked {
     std::int64_t listed = 0;            // findings written
     std::array<std::int64_t, checks::RuleCount> omitted{};  // per rule, beyond --max-per-rule
     std::string error;  // why the file is unreadable, unrecognised or no text; empty when none
+    std::int64_t linesUnchecked = 0;    // their record layout is not published
+    std::int64_t fieldsUnchecked = 0;   // their values: the code list is unknown
+    std::vector<std::string> listsUnknown;
 
     [[nodiscard]] std::int64_t OmittedTotal() const noexcept {
         std::int64_t total = 0;
@@ -137,15 +145,24 @@ struct Totals {
     std::int64_t withFindings = 0;
     std::int64_t clean = 0;
     std::int64_t unreadable = 0;
+    std::int64_t linesUnchecked = 0;
+    std::int64_t fieldsUnchecked = 0;
+    std::vector<std::string> listsUnknown;
 
     void Add(const Checked& file) {
+        linesUnchecked += file.linesUnchecked;
+        fieldsUnchecked += file.fieldsUnchecked;
+        for (const std::string& name : file.listsUnknown)
+            if (std::find(listsUnknown.begin(), listsUnknown.end(), name) == listsUnknown.end())
+                listsUnknown.push_back(name);
         ++files;
         lines += file.lines.value_or(0);
         findings += file.FindingCount();
         omitted += file.OmittedTotal();
         withFindings += file.FindingCount() > 0 ? 1 : 0;
         unreadable += file.error.empty() ? 0 : 1;
-        clean += file.error.empty() && file.FindingCount() == 0 ? 1 : 0;
+        // A file with lines left unchecked is not called clean.
+        clean += file.error.empty() && file.FindingCount() == 0 && file.linesUnchecked == 0 ? 1 : 0;
     }
 };
 
@@ -161,7 +178,8 @@ public:
         if (!json)
             return;
         out << "{\n  \"korvex\": " << Json(KORVEX_VERSION).dump() << ",\n  \"language\": " << Json(options.lang).dump()
-            << ",\n  \"maxPerRule\": " << options.maxPerRule << ",\n  \"files\": [";
+            << ",\n  \"maxPerRule\": " << options.maxPerRule << ",\n  \"level\": " << Json(options.level).dump()
+            << ",\n  \"files\": [";
     }
 
     // The file's findings follow, then End.
@@ -182,9 +200,15 @@ public:
         ++findings;
         if (!json) {
             out << shownFile << ':' << finding.line + 1 << ':' << finding.columnStart + 1 << ": "
-                << checks::RuleId(finding.rule) << ": " << checks::Message(finding, language);
-            if (!finding.veld.empty())
-                out << " [" << Printable(finding.veld, shownName) << ']';
+                << checks::LevelName(checks::LevelOf(finding.rule)) << ' ' << checks::RuleId(finding.rule) << ": "
+                << checks::Message(finding, language);
+            if (!finding.veld.empty()) {
+                // "0413 Prestatievolgnummer Algemeen": the element number first, where the definition gives it.
+                out << " [";
+                if (!finding.nummer.empty())
+                    out << Printable(finding.nummer, 8) << ' ';
+                out << Printable(finding.veld, shownName) << ']';
+            }
             out << '\n';
             return;
         }
@@ -195,7 +219,9 @@ public:
             {"endColumn", finding.columnEnd + 1},
             {"recordKind", TextOrNull(Printable(finding.kind.View()))},
             {"field", TextOrNull(finding.veld)},
+            {"element", TextOrNull(Printable(finding.nummer))},
             {"rule", checks::RuleId(finding.rule)},
+            {"level", checks::LevelName(checks::LevelOf(finding.rule))},
             {"message", checks::Message(finding, language)},
         };
         out << (findings > 1 ? ",\n        " : "\n        ");
@@ -216,9 +242,17 @@ public:
             WriteJson(file.lines ? Json(*file.lines) : Json(), 6, out);
             out << ",\n      \"error\": ";
             WriteJson(TextOrNull(file.error), 6, out);
+            out << ",\n      \"linesUnchecked\": " << file.linesUnchecked << ",\n      \"fieldsUnchecked\": "
+                << file.fieldsUnchecked << ",\n      \"codeListsUnknown\": ";
+            WriteJson(Json(file.listsUnknown), 6, out);
             out << "\n    }";
             return;
         }
+        if (file.linesUnchecked > 0)
+            out << file.name << ": "
+                << (language == checks::Language::Dutch
+                        ? Plural(file.linesUnchecked, "regel", "regels") + " niet gecontroleerd: indeling onbekend\n"
+                        : Plural(file.linesUnchecked, "line", "lines") + " not checked: record layout not published\n");
         if (const std::int64_t omitted = file.OmittedTotal(); omitted > 0) {
             out << file.name << ": "
                 << (language == checks::Language::Dutch
@@ -258,6 +292,7 @@ void CheckReadable(std::string_view argument, const Options& options, bool userL
     checks::CheckOptions check;
     check.maxPerRule = static_cast<std::size_t>(options.maxPerRule);
     check.stream = &listing;
+    check.maxLevel = checks::LevelFromName(options.level).value_or(checks::Level::N5);
     DocumentInput input(argument);
     result.name = input.Shown();
     std::string_view head = input.Opened() ? input.Next() : std::string_view();
@@ -273,7 +308,7 @@ void CheckReadable(std::string_view argument, const Options& options, bool userL
         if (!head.empty()) {
             const std::string_view first = head.substr(0, std::min(head.find_first_of("\r\n"), head.size()));
             // Held to --max-per-rule as every other finding.
-            checks::CappedFindings capped(check.maxPerRule, &listing);
+            checks::CappedFindings capped(check.maxPerRule, &listing, check.maxLevel);
             for (const checks::Finding& finding : checks::CheckDocument(first).findings)
                 capped.Add(finding);
             result.listed = listing.Listed();
@@ -322,6 +357,10 @@ void CheckReadable(std::string_view argument, const Options& options, bool userL
     result.listed = listing.Listed();
     result.lines = report.lines;
     result.omitted = report.omitted;
+    result.linesUnchecked = report.linesUnchecked;
+    result.fieldsUnchecked = report.fieldsUnchecked;
+    for (const std::string_view name : report.listsUnknown)
+        result.listsUnknown.push_back(Printable(name, 64));
     if (const auto reason = nul.Reason())
         result.error = *reason;
 }
@@ -334,7 +373,9 @@ void Listing::End(const Totals& totals) {
                               {"omitted", totals.omitted},
                               {"filesWithFindings", totals.withFindings},
                               {"filesClean", totals.clean},
-                              {"filesUnreadable", totals.unreadable}};
+                              {"filesUnreadable", totals.unreadable},
+                              {"linesUnchecked", totals.linesUnchecked},
+                              {"fieldsUnchecked", totals.fieldsUnchecked}};
         out << (files > 0 ? "\n  ],\n" : "],\n") << "  \"summary\": ";
         WriteJson(summary, 2, out);
         out << "\n}\n";
@@ -352,6 +393,20 @@ void Listing::End(const Totals& totals) {
                       : Plural(totals.withFindings, "file", "files"));
     if (totals.omitted > 0)
         out << " (" << totals.omitted << (dutch ? " niet getoond)" : " not shown)");
+    if (totals.linesUnchecked > 0)
+        out << "; "
+            << (dutch ? Plural(totals.linesUnchecked, "regel", "regels") + " niet gecontroleerd (indeling onbekend)"
+                      : Plural(totals.linesUnchecked, "line", "lines") + " not checked (record layout not published)");
+    if (totals.fieldsUnchecked > 0) {
+        const auto lists = static_cast<std::int64_t>(totals.listsUnknown.size());
+        out << "; "
+            << (dutch ? Plural(totals.fieldsUnchecked, "veld", "velden") + " zonder waardecontrole"
+                      : Plural(totals.fieldsUnchecked, "field", "fields") + " not checked for values");
+        if (lists > 0)
+            out << " (" << (dutch ? Plural(lists, "codelijst", "codelijsten") + " onbekend; zie --codes"
+                                  : Plural(lists, "code list", "code lists") + " unknown; see --codes")
+                << ')';
+    }
     if (totals.unreadable > 0)
         out << "; "
             << (dutch ? Plural(totals.unreadable, "bestand", "bestanden") +
@@ -383,6 +438,10 @@ ExitCode RunCheck(const Options& options, std::ostream& out, std::ostream& err) 
     if (options.layoutsOption->count() > 0)
         if (const ExitCode code = userLayouts.Install(options.layouts, err); code != ExitCode::Ok)
             return code;
+    UserCodeLists userCodes;
+    if (options.codesOption->count() > 0)
+        if (const ExitCode code = userCodes.Install(options.codes, err); code != ExitCode::Ok)
+            return code;
 
     Totals totals;
     Listing listing(options, out);
@@ -411,14 +470,19 @@ Subcommand AddCheck(CLI::App& korvex) {
     CLI::App* command = korvex.add_subcommand("check", "Check EI files against their definitions");
     command->footer(
         "Each file is recognised by its header, as the plug-in does, and checked line\n"
-        "by line: the file (header, trailer, line ends, what follows the trailer), its\n"
-        "records (kind, order, length), every field (mandatory, filler, numeric, dates,\n"
-        "times, patterns, citizen service numbers) and the trailer's counters and total.\n"
+        "by line at Vektis' levels: N1 the file (header, trailer, line ends), N2 its\n"
+        "structure (record kinds, order, parents, occurrences, length, duplicates,\n"
+        "detail numbering), N3 every field's format (type, mandatory, filler, dates,\n"
+        "times, patterns, alignment, zeros) and the trailer's counters, N4 values\n"
+        "(allowed values, code lists, citizen service numbers), N5 relations (logical\n"
+        "keys, the trailer's total).\n"
         "\n"
-        "Output: one line per finding, FILE:LINE:COL: RULE: MESSAGE [FIELD], with LINE\n"
-        "and COL counted from 1 and COL the finding's first character, as editors and CI\n"
-        "logs read them; then a line per file with the findings beyond --max-per-rule, and a\n"
-        "summary line. A file that cannot be read, is empty, whose header answers to no\n"
+        "Output: one line per finding, FILE:LINE:COL: LEVEL RULE: MESSAGE [ELEMENT FIELD],\n"
+        "with LINE and COL counted from 1 and COL the finding's first character, as\n"
+        "editors and CI logs read them; then a line per file with the lines not checked\n"
+        "because their record layout is not published and the findings beyond\n"
+        "--max-per-rule; and a summary line, which counts the fields whose values went\n"
+        "unchecked because their code list is unknown (see --codes). A file that cannot be read, is empty, whose header answers to no\n"
         "definition, or that is no text (it holds a NUL byte; its findings are still\n"
         "listed) is named on standard error with the reason; the other files are still\n"
         "checked. FILE '-' is standard input, shown as <stdin>.\n"
@@ -430,8 +494,9 @@ Subcommand AddCheck(CLI::App& korvex) {
         "\n"
         "--format json writes one JSON document instead, as the findings are found: per\n"
         "file its name, definition (class), findings (line, column, endColumn: the column\n"
-        "after the range, recordKind, field, rule, message), omitted (per rule),\n"
-        "encoding, lines and error (null when none); then a summary.\n"
+        "after the range, recordKind, field, element, rule, level, message), omitted (per\n"
+        "rule), encoding, lines, error (null when none), linesUnchecked, fieldsUnchecked\n"
+        "and codeListsUnknown; then a summary.\n"
         "\n"
         "Exit status: 0 every file clean, 1 findings, 2 a file unreadable or\n"
         "unrecognised (or bad usage), 4 the output could not be written.");
@@ -450,6 +515,15 @@ Subcommand AddCheck(CLI::App& korvex) {
         ->transform(DecimalNumber(0, "a count"))
         ->type_name("N")
         ->capture_default_str();
+    command
+        ->add_option("--level", options->level,
+                     "Report the rules of Vektis' levels up to this one: N1 file, N2 structure, N3 format, "
+                     "N4 values, N5 relations")
+        ->check(CLI::IsMember({"N1", "N2", "N3", "N4", "N5"}))
+        ->capture_default_str();
+    options->codesOption = command->add_option(
+        "--codes", options->codes,
+        "A folder of code lists (*.tsv, see docs/CODELISTS.md) to check fields' values against as well");
     AddEncodingOption(*command, options->encoding);
     options->layoutsOption = command->add_option(
         "--layouts", options->layouts,

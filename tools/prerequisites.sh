@@ -13,7 +13,7 @@ what=${1:-build}
 # The native korvex reads sheets with Debian's minizip, pugixml, libcsv and zlib;
 # korvex.exe with the same libraries built from their source packages (dpkg-dev
 # unpacks them) and Debian's zlib for MinGW-w64.
-build_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libcli11-dev nlohmann-json3-dev
+build_packages=(cmake make g++ iso-codes g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libcli11-dev nlohmann-json3-dev
                 python3 libminizip-dev libpugixml-dev libcsv-dev zlib1g-dev libz-mingw-w64-dev dpkg-dev)
 # clang with libFuzzer and the sanitizers' runtimes: the test run fuzzes too.
 fuzz_packages=(clang libclang-rt-14-dev)

@@ -56,15 +56,26 @@ TEST_F(Checking, TheWholeDocumentInSlicesGivesTheEngineFindings) {
         SCOPED_TRACE(slice);
         const int slices = RunCheck(slice);
         EXPECT_EQ(slices, static_cast<int>((static_cast<std::int64_t>(text.size()) - 1) / std::min<std::int64_t>(slice, text.size())));
-        ASSERT_EQ(panel.findings.size(), 3u);
-        EXPECT_EQ(panel.checkSummary, "3 bevindingen");
+        // All three of level N3, under that level's heading.
+        ASSERT_EQ(panel.findings.size(), 4u);
+        EXPECT_EQ(panel.findings[0].text, "N3 Formaat (3)");
+        EXPECT_EQ(panel.checkSummary, "3 bevindingen; 35 velden zonder waardecontrole: codelijst onbekend");
         for (std::size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(panel.findings[i].line, expected.findings[i].line);
-            EXPECT_EQ(panel.findings[i].column, expected.findings[i].columnStart);
+            EXPECT_EQ(panel.findings[i + 1].line, expected.findings[i].line);
+            EXPECT_EQ(panel.findings[i + 1].column, expected.findings[i].columnStart);
         }
         EXPECT_EQ(main.Text(), text) << "the text is never changed";
     }
-    EXPECT_THAT(panel.findings[0].text, ::testing::HasSubstr("Dagtekening Factuur: Datum ongeldig"));
+    EXPECT_THAT(panel.findings[1].text, ::testing::HasSubstr("0117 Dagtekening Factuur: Datum ongeldig"));
+}
+
+TEST_F(Checking, LinesOfAnUnpublishedLayoutAreCountedAsNotCheckedNeverAsClean) {
+    // DG301 1.0: its header is published, its detail records and trailer only by their kind.
+    std::string header = Gz321Document().lines[0];
+    header.replace(2, 7, "1970100");
+    Open(header + "\n02 whatever it holds\n04 and this\n99\n", 0, nullptr);
+    RunCheck(1 << 20);
+    EXPECT_EQ(panel.checkSummary, "Geen bevindingen; 3 regels niet gecontroleerd: indeling onbekend");
 }
 
 TEST_F(Checking, AnEditWhileCheckingStartsTheCheckAgain) {
@@ -77,7 +88,7 @@ TEST_F(Checking, AnEditWhileCheckingStartsTheCheckAgain) {
     Main::TextChanged();
     while (Main::ContinueFileCheck(100)) {
     }
-    EXPECT_EQ(panel.findings.size(), 2u);
+    EXPECT_EQ(panel.findings.size(), 3u);  // a heading and two findings
 }
 
 TEST_F(Checking, ASwitchOfDocumentEndsARunningCheck) {
@@ -117,7 +128,7 @@ TEST_F(Checking, TheCaretsFieldShowsItsFinding_AClickGoesToAFinding) {
     UpdateAt(1);
     EXPECT_EQ(panel.bevinding, "");
 
-    Main::FindingClick(panel.findings[1].line, panel.findings[1].column);
+    Main::FindingClick(panel.findings[2].line, panel.findings[2].column);
     EXPECT_EQ(main.Caret(), At(fixture.LineOf("04"), "04", "Prestatiecode/dbc Declaratiecode"));
     Main::FindingClick(999, 0);
     EXPECT_EQ(main.Caret(), At(fixture.LineOf("04"), "04", "Prestatiecode/dbc Declaratiecode"))

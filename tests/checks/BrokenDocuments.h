@@ -66,13 +66,17 @@ inline const Broken brokenDocuments[] = {
          d.lines[d.LineOf("17")] += "  ";
          return std::pair{d.Join(), d.LineOf("17")};
      }},
-    // The activity records' counter is left blank, so their count is not compared.
+    // The activity records' counter made to count none, so that only the kind is wrong.
     {"unknown record kind", Rule::RecordKindUnknown, "",
-     [](Gz321Document& d) { return SetField(d, d.LineOf("16"), "Kenmerk Record", "15"); }},
+     [](Gz321Document& d) {
+         d.Set(d.LineOf("99"), "Aantal Zorgactiviteitrecords", "000000");
+         return SetField(d, d.LineOf("16"), "Kenmerk Record", "15");
+     }},
     {"activity record after the time record", Rule::RecordOrder, "",
      [](Gz321Document& d) {
          const std::size_t activity = d.LineOf("16");
          std::swap(d.lines[activity], d.lines[activity + 1]);
+         d.Renumber();  // moved, not misnumbered
          return std::pair{d.Join(), activity + 1};
      }},
     {"comment naming another detail record", Rule::RecordOrderComment, "Identificatie Detailrecord",
@@ -102,6 +106,55 @@ inline const Broken brokenDocuments[] = {
      [](Gz321Document& d) { return std::pair{d.Join() + "\n", d.lines.size()}; }},
     {"one CR LF among LF", Rule::FileLineEnd, "", [](Gz321Document& d) { return ReplaceLineEnd(d, 3, "\r\n"); }},
     {"a lone CR", Rule::FileLineEnd, "", [](Gz321Document& d) { return ReplaceLineEnd(d, 3, "\r"); }},
+    // What the definition's types, code lists, structure and keys tell.
+    {"a numeric field left blank", Rule::FieldNumeric, "Btw-percentage Declaratiebedrag",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("06"), "Btw-percentage Declaratiebedrag", "    "); }},
+    {"a trailer counter left blank", Rule::FieldNumeric, "Aantal Commentaarrecords",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("99"), "Aantal Commentaarrecords", "      "); }},
+    {"a count of zeros", Rule::FieldZero, "Aantal Uitgevoerde Prestaties",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("06"), "Aantal Uitgevoerde Prestaties", "0000"); }},
+    {"an insurer of zeros, which the records below repeat", Rule::FieldZero, "Uzovi-nummer",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("02"), "Uzovi-nummer", "0000"); }},
+    {"a name that starts with a blank", Rule::FieldAlignment, "Naam Verzekerde (01)",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("02"), "Naam Verzekerde (01)", " Jansen"); }},
+    {"debit/credit neither D nor C", Rule::FieldCode, "Indicatie Debet/credit (01)",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("06"), "Indicatie Debet/credit (01)", "X"); }},
+    {"a gender outside its list", Rule::FieldCode, "Code Geslacht Verzekerde",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("02"), "Code Geslacht Verzekerde", "3"); }},
+    {"a time record before any performance", Rule::RecordParent, "",
+     [](Gz321Document& d) {
+         d.lines.insert(d.lines.begin() + 2, d.lines[d.LineOf("17")]);
+         d.Renumber();
+         d.Recount();
+         return std::pair{d.Join(), std::size_t{2}};
+     }},
+    {"a performance without its tariff", Rule::RecordChildMissing, "",
+     [](Gz321Document& d) {
+         const std::size_t performance = d.LineOf("04", 1);
+         d.lines.erase(d.lines.begin() + static_cast<long>(performance) + 1);
+         d.Renumber();
+         d.Recount();
+         return std::pair{d.Join(), performance};
+     }},
+    {"a record written twice", Rule::RecordDuplicate, "",
+     [](Gz321Document& d) {
+         const std::size_t time = d.LineOf("17");
+         d.lines.insert(d.lines.begin() + static_cast<long>(time), d.lines[time]);
+         d.Recount();
+         return std::pair{d.Join(), time + 1};
+     }},
+    {"a detail record misnumbered", Rule::RecordSequence, "Identificatie Detailrecord",
+     [](Gz321Document& d) { return SetField(d, d.LineOf("06"), "Identificatie Detailrecord", "000000000009"); }},
+    {"a tariff of another insured than its performance", Rule::RecordKey, "Burgerservicenummer (bsn) Verzekerde",
+     [](Gz321Document& d) {
+         return SetField(d, d.LineOf("06"), "Burgerservicenummer (bsn) Verzekerde", "111222333");
+     }},
+    {"no line end after the trailer", Rule::FileLastLineEnd, "",
+     [](Gz321Document& d) {
+         std::string text = d.Join();
+         text.pop_back();
+         return std::pair{text, d.lines.size() - 1};
+     }},
     {"performance counter one short", Rule::FileCount, "Aantal Prestatierecords",
      [](Gz321Document& d) { return SetField(d, d.LineOf("99"), "Aantal Prestatierecords", "000002"); }},
     {"detail count wrong", Rule::FileCount, "Totaal Aantal Detailrecords",
@@ -112,5 +165,20 @@ inline const Broken brokenDocuments[] = {
          return std::pair{d.Join(), d.LineOf("99")};
      }},
 };
+
+// One fault of each of Vektis' levels, for the panel's grouping: N1 no line end
+// after the trailer, N2 a time record written twice, N3 a date that is none, N4 a
+// debit/credit indicator that is neither, N5 an activity record of another insured.
+inline std::string OneFaultPerLevel(Gz321Document& doc, std::string_view lineEnd) {
+    const std::size_t time = doc.LineOf("17");
+    doc.lines.insert(doc.lines.begin() + static_cast<long>(time), doc.lines[time]);
+    doc.Recount();
+    doc.Set(doc.LineOf("02"), "Datum Geboorte Verzekerde", "19800231");
+    doc.Set(doc.LineOf("06"), "Indicatie Debet/credit (01)", "X");
+    doc.Set(doc.LineOf("16"), "Burgerservicenummer (bsn) Verzekerde", "111222333");
+    std::string text = doc.Join(lineEnd);
+    text.resize(text.size() - lineEnd.size());
+    return text;
+}
 
 }  // namespace korvex::checks::fixtures

@@ -1,5 +1,6 @@
 // The whole-document check on a correct GZ321 document and on copies of it
 // that each break one rule; fed whole and in chunks of any size.
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <stdexcept>
@@ -27,10 +28,20 @@ TEST(CheckDocument, CorrectDocumentHasNoFinding) {
         EXPECT_TRUE(report.Clean()) << Describe(report.findings);
         EXPECT_EQ(report.lines, static_cast<std::int64_t>(doc.lines.size()));
     }
-    // Without a final line end as well.
+    // An insured without a citizen service number: the dummy of nines its condition asks for.
+    Gz321Document dummy;
+    for (std::size_t i = 1; i + 1 < dummy.lines.size(); ++i)
+        if (!dummy.lines[i].starts_with("98"))
+            dummy.Set(i, "Burgerservicenummer (bsn) Verzekerde", "999999999");
+    EXPECT_TRUE(CheckDocument(dummy.Join()).Clean()) << Describe(CheckDocument(dummy.Join()).findings);
+
+    // Every record ends with a line end, the last one too.
     std::string text = doc.Join();
     text.pop_back();
-    EXPECT_TRUE(CheckDocument(text).Clean());
+    const Report unended = CheckDocument(text);
+    ASSERT_EQ(unended.findings.size(), 1u) << Describe(unended.findings);
+    EXPECT_EQ(unended.findings[0].rule, Rule::FileLastLineEnd);
+    EXPECT_EQ(unended.findings[0].line, static_cast<std::int64_t>(doc.lines.size()) - 1);
 }
 
 TEST(CheckDocument, DocumentBrokenInOneRuleGivesExactlyThatFinding) {
@@ -53,6 +64,23 @@ TEST(CheckDocument, DocumentBrokenInOneRuleGivesExactlyThatFinding) {
     }
 }
 
+TEST(CheckDocument, OneFaultPerLevelGivesOneFindingOfEachLevel) {
+    Gz321Document doc;
+    const Report report = CheckDocument(fixtures::OneFaultPerLevel(doc, "\n"));
+    std::vector<std::string> found;
+    for (const Finding& finding : report.findings)
+        found.push_back(std::string(LevelName(LevelOf(finding.rule))) + ' ' + std::string(RuleId(finding.rule)) + ' ' +
+                        std::string(finding.nummer));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"N1 file.line-end.last ", "N2 record.duplicate ", "N3 field.date 0207",
+                                               "N4 field.code 0621", "N5 record.key 1603"}));
+    // Up to a level, the others left out.
+    CheckOptions upToN3;
+    upToN3.maxLevel = Level::N3;
+    Gz321Document again;
+    EXPECT_EQ(CheckDocument(fixtures::OneFaultPerLevel(again, "\n"), upToN3).findings.size(), 3u);
+}
+
 TEST(CheckDocument, CountersAndTotalsReportWhatTheTrailerSaysAndWhatWasCounted) {
     Gz321Document doc;
     const std::size_t trailer = doc.LineOf("99");
@@ -69,13 +97,16 @@ TEST(CheckDocument, CountersAndTotalsReportWhatTheTrailerSaysAndWhatWasCounted) 
 
 TEST(CheckDocument, FindingsBeyondTheCapAreCountedPerRule) {
     Gz321Document doc;
+    const std::size_t last = doc.LineOf("06", 3);
     const std::string broken = [&] {
         Gz321Document copy = doc;
-        copy.Set(copy.LineOf("04"), "Begindatum Prestatie", "20231301");
-        return copy.lines[copy.LineOf("04")];
+        copy.Set(last, "Einddatum Deelprestatie", "20231301");
+        copy.Set(last, "Declaratiebedrag (incl. Btw)", "00000000");
+        return copy.lines[last];
     }();
-    // 250 more performance records with a bad date, before the trailer.
-    doc.lines.insert(doc.lines.end() - 1, 250, broken);
+    // 250 more tariff records of nothing with a bad date, under the last performance.
+    doc.lines.insert(doc.lines.begin() + static_cast<long>(last) + 1, 250, broken);
+    doc.Renumber();
     for (const std::size_t cap : {std::size_t{100}, std::size_t{7}}) {
         SCOPED_TRACE(cap);
         const Report report = CheckDocument(doc.Join(), {cap});

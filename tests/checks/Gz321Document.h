@@ -42,6 +42,11 @@ public:
         }
         Set(0, "Subversienummer Berichtstandaard", "00");
         lines.push_back(Blank("99"));
+        Recount();
+    }
+
+    // The trailer's counters and total computed anew from the lines.
+    void Recount() {
         const auto count = [&](std::string_view kind) {
             return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(kind); });
         };
@@ -49,12 +54,21 @@ public:
         Set(trailer, "Aantal Verzekerdenrecords", Digits(count("02"), 6));
         Set(trailer, "Aantal Prestatierecords", Digits(count("04"), 6));
         Set(trailer, "Aantal Tariefrecords", Digits(count("06"), 6));
-        // "Aantal Zorgactiviteitrecords" is optional and left blank.
+        Set(trailer, "Aantal Zorgactiviteitrecords", Digits(count("16"), 6));
         Set(trailer, "Aantal Tijdsbestedingrecords", Digits(count("17"), 6));
         Set(trailer, "Aantal Commentaarrecords", Digits(count("98"), 6));
         Set(trailer, "Totaal Aantal Detailrecords", Digits(static_cast<long>(lines.size()) - 2, 7));
-        Set(trailer, "Totaal Declaratiebedrag", Digits(10000 - 2500 + 700 + 300, 11));
-        Set(trailer, "Indicatie Debet/credit", "D");
+        const Veld& amount = Field("06", "Declaratiebedrag (incl. Btw)");
+        const Veld& sign = Field("06", "Indicatie Debet/credit (03)");
+        long total = 0;
+        for (const std::string& line : lines)
+            if (line.starts_with("06")) {
+                const long value = std::stol(line.substr(static_cast<std::size_t>(amount.Start),
+                                                         static_cast<std::size_t>(amount.Lengte)));
+                total += line[static_cast<std::size_t>(sign.Start)] == 'C' ? -value : value;
+            }
+        Set(trailer, "Totaal Declaratiebedrag", Digits(total < 0 ? -total : total, 11));
+        Set(trailer, "Indicatie Debet/credit", total < 0 ? "C" : "D");
     }
 
     // The document with letters beyond ASCII in several fields of its first
@@ -123,7 +137,7 @@ public:
         const std::size_t trailer = copy.lines.size() - 1;
         for (const std::string_view veld :
              {"Aantal Verzekerdenrecords", "Aantal Prestatierecords", "Aantal Tariefrecords",
-              "Aantal Tijdsbestedingrecords", "Aantal Commentaarrecords", "Totaal Aantal Detailrecords",
+              "Aantal Zorgactiviteitrecords", "Aantal Tijdsbestedingrecords", "Aantal Commentaarrecords", "Totaal Aantal Detailrecords",
               "Totaal Declaratiebedrag"}) {
             const Veld& field = Field("99", veld);
             const std::string text = copy.lines[trailer].substr(static_cast<std::size_t>(field.Start),
@@ -133,11 +147,33 @@ public:
         std::string text;
         text.reserve(static_cast<std::size_t>(times) * DetailBytes() + lines.front().size() + lines.back().size() + 2);
         (text += copy.lines.front()) += '\n';
+        // Each copy numbers its detail records on from the one before.
+        const Veld& id = Field("02", "Identificatie Detailrecord");
+        const auto idAt = static_cast<std::size_t>(id.Start);
+        const auto idWidth = static_cast<std::size_t>(id.Lengte);
+        const long perCopy = std::count_if(lines.begin() + 1, lines.end() - 1,
+                                           [](const std::string& l) { return !l.starts_with("98"); });
         for (long n = 0; n < times; ++n)
-            for (std::size_t i = 1; i < trailer; ++i)
+            for (std::size_t i = 1; i < trailer; ++i) {
+                const std::size_t from = text.size();
                 (text += lines[i]) += '\n';
+                if (n > 0)
+                    text.replace(from + idAt, idWidth,
+                                 Digits(std::stol(lines[i].substr(idAt, idWidth)) + n * perCopy, idWidth));
+            }
         (text += copy.lines.back()) += '\n';
         return text;
+    }
+
+    // "Identificatie Detailrecord" numbered anew from 1 over the detail records;
+    // a comment takes the number of the record it follows.
+    void Renumber() {
+        long id = 0;
+        for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+            if (!lines[i].starts_with("98"))
+                ++id;
+            Set(i, "Identificatie Detailrecord", Digits(id, 12));
+        }
     }
 
     // The bytes of one copy of the detail lines in Repeated().
@@ -163,8 +199,12 @@ private:
         const Regel& regel = *bericht.FindRegel(kind);
         std::string line(static_cast<std::size_t>(regel.Velden.back().Eind), ' ');
         for (const Veld& veld : regel.Velden) {
-            if (veld.Verplicht != "M")
+            if (veld.Verplicht != "M") {
+                if (veld.Type == "N")  // a number left out is zeros, never blank
+                    line.replace(static_cast<std::size_t>(veld.Start), static_cast<std::size_t>(veld.Lengte),
+                                 std::string(static_cast<std::size_t>(veld.Lengte), '0'));
                 continue;
+            }
             line.replace(static_cast<std::size_t>(veld.Start), static_cast<std::size_t>(veld.Lengte),
                          ValueFor(kind, veld));
         }
@@ -177,6 +217,7 @@ private:
             {"Versienummer Berichtstandaard", "01"},
             {"Subversienummer Berichtstandaard", "00"},
             {"Burgerservicenummer (bsn) Verzekerde", "123456782"},
+            {"Valutacode", "EUR"},
         };
         const auto width = static_cast<std::size_t>(veld.Lengte);
         std::string_view text;

@@ -47,10 +47,58 @@ public:
 
 const ToyBericht toy;
 
+Veld Field(std::string_view naam, std::int32_t start, std::int32_t lengte, std::string_view verplicht,
+           std::string_view type, std::string_view nummer, std::string_view codelijst = {},
+           std::string_view waarden = {}, std::string_view conditie = {}) {
+    Veld veld{naam, lengte, start, start + lengte, "", verplicht, type, nummer};
+    veld.Codelijst = codelijst;
+    veld.Waarden = waarden;
+    veld.Conditie = conditie;
+    return veld;
+}
+
+// Fields with a type, an element number, code lists and allowed values, as
+// Vektis' sheets give them.
+class TypedBericht final : public Bericht {
+public:
+    TypedBericht() {
+        Standaard = "TYP01";
+        Versie = "01";
+        Subversie = "00";
+        Codes = {"TYP"};
+        Regels = {{"04",
+                   "Typerecord",
+                   {Field("Kenmerk Record", 0, 2, "M", "N", "0401"),
+                    Field("Uzovi-nummer", 2, 4, "M", "N", "0402"),
+                    Field("Aantal Tijdseenheden", 6, 4, "M", "N", "0403"),
+                    Field("Naam", 10, 10, "C", "AN", "0404"),
+                    Field("Indicatie Debet/credit", 20, 1, "M", "AN", "0405", "COD043-VEKT"),
+                    Field("Code Geslacht", 21, 1, "M", "N", "0406", "COD046-NEN"),
+                    Field("Code Land", 22, 2, "C", "AN", "0407", "COD032-NEN"),
+                    Field("Valutacode", 24, 3, "M", "AN", "0408", "COD363-ISO"),
+                    Field("Soort", 27, 1, "C", "AN", "0409", "", "P|T"),
+                    Field("Voorletters", 28, 6, "C", "AN", "0410", "", "^[a-zA-Z\xC3\x80-\xC3\xBF][a-zA-Z\\s]{5}"),
+                    Field("Code Onbekend", 34, 2, "M", "N", "0411", "COD999-VEKT"),
+                    Field("Volgnummer", 36, 2, "M", "N", "0412", "", "", "Anders met '00' vullen."),
+                    Field("Reserve", 38, 2, "S", "AN", "0480")}}};
+    }
+};
+
+std::string Line04(std::string_view veldNaam = {}, std::string_view value = {}) {
+    static const TypedBericht typed;
+    std::string line = "0401230000Jansen    D1NLEURPJ     0100  ";
+    if (!veldNaam.empty()) {
+        const Veld* veld = typed.Regels[0].FindVeldByNaam(veldNaam);
+        line.replace(static_cast<std::size_t>(veld->Start), value.size(), value);
+    }
+    return line;
+}
+
 // A valid "02" line, with one field replaced.
 std::string Line02(std::string_view veldNaam = {}, std::string_view value = {}) {
     std::string line = "02VVV";
     line.resize(102, ' ');
+    line.replace(12, 4, "0000");  // zero-filled, as a numeric field is
     line.replace(24, 8, "20240101");
     if (!veldNaam.empty()) {
         const Veld* veld = toy.Regels[1].FindVeldByNaam(veldNaam);
@@ -73,7 +121,8 @@ TEST(LineCheck, EachFieldPatternAcceptsItsValuesAndNamesTheOthers) {
     } cases[] = {
         {"Verplicht", "   ", Rule::FieldMandatory},
         {"Verplicht", "  x", {}},
-        {"Vrij", "   ", {}},  // blank optional: never a finding
+        {"Vrij", "   ", {}},  // blank optional: a finding only where the type is numeric
+        {"Getal Volgens Type", "    ", Rule::FieldNumeric},
         {"Getal", "0123", {}},
         {"Getal", "12a4", Rule::FieldNumeric},
         {"Getal", " 123", Rule::FieldNumeric},
@@ -133,6 +182,58 @@ TEST(LineCheck, EachFieldPatternAcceptsItsValuesAndNamesTheOthers) {
         EXPECT_EQ(findings[0].columnStart, veld.Start);
         EXPECT_EQ(findings[0].columnEnd, veld.Eind);
     }
+}
+
+TEST(LineCheck, TypesCodeListsAndAllowedValuesEachGiveTheirFindingWithTheElementNumber) {
+    const struct {
+        std::string_view veld;
+        std::string_view value;
+        std::optional<Rule> rule;
+    } cases[] = {
+        {"Uzovi-nummer", "0000", Rule::FieldZero},         // an identifier of zeros is not filled
+        {"Uzovi-nummer", " 123", Rule::FieldNumeric},      // right-aligned, zero-filled
+        {"Aantal Tijdseenheden", "0000", {}},              // a quantity may be zero
+        {"Volgnummer", "00", {}},                          // its condition asks for zeros
+        {"Naam", " Jansen   ", Rule::FieldAlignment},
+        {"Naam", "          ", {}},
+        {"Indicatie Debet/credit", "X", Rule::FieldCode},
+        {"Indicatie Debet/credit", "C", {}},
+        {"Code Geslacht", "3", Rule::FieldCode},
+        {"Code Geslacht", "9", {}},
+        {"Code Land", "XX", Rule::FieldCode},
+        {"Code Land", "BE", {}},
+        {"Code Land", "  ", {}},                           // optional, left out
+        {"Valutacode", "EUX", Rule::FieldCode},
+        {"Valutacode", "USD", {}},
+        {"Soort", "Q", Rule::FieldValue},
+        {"Soort", "T", {}},
+        {"Voorletters", "J.    ", Rule::FieldValue},
+        {"Voorletters", "\xC9" "A    ", {}},           // Latin-1 capital E acute
+        {"Code Onbekend", "77", {}},                       // no such list: not checked, counted
+    };
+    const TypedBericht typed;
+    const LineCheck check(typed);
+    ASSERT_TRUE(Check(check, Line04()).empty()) << Describe(Check(check, Line04()));
+    const auto& record = check.Records()[0];
+    ASSERT_EQ(record.valuesUnchecked.size(), 1u);
+    EXPECT_EQ(record.valuesUnchecked[0]->Naam, "Code Onbekend");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.veld << " = '" << c.value << "'");
+        const std::vector<Finding> findings = Check(check, Line04(c.veld, c.value));
+        if (!c.rule) {
+            EXPECT_TRUE(findings.empty()) << Describe(findings);
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << Describe(findings);
+        const Veld& veld = *typed.Regels[0].FindVeldByNaam(c.veld);
+        EXPECT_EQ(findings[0].rule, *c.rule) << RuleId(findings[0].rule);
+        EXPECT_EQ(findings[0].nummer, veld.Nummer);
+        EXPECT_EQ(findings[0].columnStart, veld.Start);
+        EXPECT_EQ(Message(findings[0], Language::English).empty(), false);
+    }
+    EXPECT_EQ(Message(Check(check, Line04("Indicatie Debet/credit", "X"))[0], Language::English),
+              "code not in COD043-VEKT: X");
+    EXPECT_EQ(Message(Check(check, Line04("Soort", "Q"))[0], Language::Dutch), "Waarde niet toegestaan (P|T): Q");
 }
 
 TEST(LineCheck, RecordRulesNameKindLengthAndTheHeadersPlace) {

@@ -69,18 +69,26 @@ protected:
     fs::path folder;
 };
 
+// What the summary says of GZ321's fields whose code lists are not public.
+constexpr std::string_view gz321ValuesUnchecked = "; 35 fields not checked for values (22 code lists unknown; see --codes)";
+
 TEST_F(DocumentCommands, CheckOfTheCorrectDocumentIsCleanWhateverItsLineEnds) {
     const Gz321Document doc;
     std::string crLf = doc.Join("\r\n");
-    for (const std::string& text : {doc.Join(), crLf, crLf.substr(0, crLf.size() - 2)}) {
+    for (const std::string& text : {doc.Join(), crLf}) {
         const Result r = RunTool({"check", Write("correct.asc", text)});
         EXPECT_EQ(r.code, ExitCode::Ok) << r.out << r.err;
-        EXPECT_EQ(r.out, "korvex check: 1 file, 16 lines: no findings\n");
+        EXPECT_EQ(r.out, "korvex check: 1 file, 16 lines: no findings" + std::string(gz321ValuesUnchecked) + "\n");
         EXPECT_EQ(r.err, "");
     }
+    // The last record, too, ends with a line end.
+    const std::string file = Write("correct.asc", crLf.substr(0, crLf.size() - 2));
+    const Result r = RunTool({"check", file});
+    EXPECT_EQ(r.code, ExitCode::Faults);
+    EXPECT_EQ(Lines(r.out).at(0), file + ":16:311: N1 file.line-end.last: last line without a line end");
 }
 
-// Every broken copy gives one finding line, FILE:LINE:COL: RULE: MESSAGE [FIELD],
+// Every broken copy gives one finding line, FILE:LINE:COL: LEVEL RULE: MESSAGE [ELEMENT FIELD],
 // with the engine's rule and message at the line and column it names.
 TEST_F(DocumentCommands, CheckOfADocumentBrokenInOneRuleGivesExactlyThatFindingLine) {
     for (const checks::fixtures::Broken& broken : checks::fixtures::brokenDocuments) {
@@ -97,10 +105,12 @@ TEST_F(DocumentCommands, CheckOfADocumentBrokenInOneRuleGivesExactlyThatFindingL
         if (!broken.veld.empty())
             column = std::to_string(doc.Field(finding.kind.View(), broken.veld).Start + 1);
         std::string expected = file + ':' + std::to_string(line + 1) + ':' + column + ": " +
+                               std::string(checks::LevelName(checks::LevelOf(broken.rule))) + ' ' +
                                std::string(checks::RuleId(broken.rule)) + ": " +
                                checks::Message(finding, checks::Language::English);
         if (!broken.veld.empty())
-            expected += " [" + std::string(broken.veld) + ']';
+            expected += " [" + (finding.nummer.empty() ? "" : std::string(finding.nummer) + ' ') +
+                        std::string(broken.veld) + ']';
 
         const auto lines = Lines(r.out);
         ASSERT_EQ(lines.size(), 2u) << r.out;
@@ -128,9 +138,10 @@ TEST_F(DocumentCommands, CheckCountsFindingsBeyondTheCapAndWritesTheSameAsJson) 
 
     const Result text = RunTool({"check", "--max-per-rule", "1", file});
     EXPECT_EQ(text.code, ExitCode::Faults);
-    EXPECT_EQ(text.out, file + ":3:80: field.date: invalid date: 20231301 [Begindatum Prestatie]\n" + file +
+    EXPECT_EQ(text.out, file + ":3:80: N3 field.date: invalid date: 20231301 [0411 Begindatum Prestatie]\n" + file +
                             ": 2 more findings not shown, beyond --max-per-rule 1: field.date 2\n"
-                            "korvex check: 1 file, 16 lines: 3 findings in 1 file (2 not shown)\n");
+                            "korvex check: 1 file, 16 lines: 3 findings in 1 file (2 not shown)" +
+                            std::string(gz321ValuesUnchecked) + "\n");
 
     const Result json = RunTool({"check", "--format", "json", "--lang", "nl", "--max-per-rule", "1", file});
     EXPECT_EQ(json.code, ExitCode::Faults);
@@ -144,7 +155,7 @@ TEST_F(DocumentCommands, CheckCountsFindingsBeyondTheCapAndWritesTheSameAsJson) 
     EXPECT_TRUE(checked["error"].is_null());
     EXPECT_EQ(checked["findings"], nlohmann::json::parse(R"([{
         "line": 3, "column": 80, "endColumn": 88, "recordKind": "04", "field": "Begindatum Prestatie",
-        "rule": "field.date", "message": "Datum ongeldig: 20231301"}])"));
+        "element": "0411", "rule": "field.date", "level": "N3", "message": "Datum ongeldig: 20231301"}])"));
     EXPECT_EQ(checked["omitted"], nlohmann::json::parse(R"({"field.date": 2})"));
     EXPECT_EQ(report["summary"]["findings"], 3);
     EXPECT_EQ(report["summary"]["omitted"], 2);
@@ -227,6 +238,7 @@ TEST_F(DocumentCommands, CheckSaysEverythingInDutchWithLangNl) {
     EXPECT_EQ(nl.out, bad + ": 1 bevinding meer niet getoond, boven --max-per-rule 0: field.date 1\n" + unknown +
                           ": 1 bevinding meer niet getoond, boven --max-per-rule 0: file.header.unrecognised 1\n"
                           "korvex check: 4 bestanden, 33 regels: 2 bevindingen in 2 bestanden (2 niet getoond); "
+                          "70 velden zonder waardecontrole (22 codelijsten onbekend; zie --codes); "
                           "2 bestanden onleesbaar of niet herkend (zie de standaardfout)\n");
     const Result json = RunTool({"check", "--lang", "nl", "--format", "json", missing});
     EXPECT_EQ(nlohmann::json::parse(json.out)["files"][0]["error"], "dit bestand bestaat niet");
@@ -276,7 +288,7 @@ TEST_F(DocumentCommands, CheckReadsStandardInputForADash) {
     const StandardInput in(doc.Join("\r\n"));
     const Result r = RunTool({"check", "-"});
     EXPECT_EQ(r.code, ExitCode::Faults) << r.err;
-    EXPECT_EQ(LineOf(r.out, 0), "<stdin>:2:64: field.mandatory: mandatory field blank [Naam Verzekerde (01)]");
+    EXPECT_EQ(LineOf(r.out, 0), "<stdin>:2:64: N3 field.mandatory: mandatory field blank [0210 Naam Verzekerde (01)]");
 }
 
 // A file that cannot be checked is named with its reason; the file after it is still checked.
@@ -304,7 +316,7 @@ TEST_F(DocumentCommands, CheckNamesEveryUncheckableFileAndGoesOn) {
         {"version.asc", otherVersion.Join(), true,
          "its header answers to no built-in definition: code '195', version '07', subversion '00' "
          "(positions 3-5, 6-7, 8-9); --layouts DIR adds your own layout files",
-         ":1:3: file.header.unrecognised: header not recognised: 1950700", 32},
+         ":1:3: N1 file.header.unrecognised: header not recognised: 1950700", 32},
         {"bom.asc", "\xEF\xBB\xBF" + doc.Join(), true, "it starts with a byte-order mark", "file.header.unrecognised",
          32},
         {"short.asc", "01195\n", true, "its first line has 5 bytes: too short for a header record",
@@ -320,9 +332,10 @@ TEST_F(DocumentCommands, CheckNamesEveryUncheckableFileAndGoesOn) {
         EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
         const auto lines = Lines(r.out);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), "korvex check: 2 files, " + std::to_string(c.lines) + " lines: " +
-                                    (c.finding.empty() ? "no findings" : "1 finding in 1 file") +
-                                    "; 1 file unreadable or unrecognised (see standard error)");
+        EXPECT_TRUE(lines.back().starts_with("korvex check: 2 files, " + std::to_string(c.lines) + " lines: " +
+                                             (c.finding.empty() ? "no findings; " : "1 finding in 1 file; ")))
+            << lines.back();
+        EXPECT_TRUE(lines.back().ends_with("; 1 file unreadable or unrecognised (see standard error)")) << lines.back();
         if (!c.finding.empty()) {
             ASSERT_EQ(lines.size(), 2u) << r.out;
             EXPECT_TRUE(lines[0].starts_with(file + ':')) << lines[0];
@@ -350,8 +363,9 @@ TEST_F(DocumentCommands, LargeDocumentsAreReadInSlicesWithLinesCountedAcrossThem
     const Result check = RunTool({"check", file});
     EXPECT_EQ(check.code, ExitCode::Faults) << check.err;
     EXPECT_EQ(check.out, file + ':' + std::to_string(late + 1) +
-                             ":80: field.date: invalid date: 20231301 [Begindatum Prestatie]\n"
-                             "korvex check: 1 file, " + std::to_string(lines) + " lines: 1 finding in 1 file\n");
+                             ":80: N3 field.date: invalid date: 20231301 [0411 Begindatum Prestatie]\n"
+                             "korvex check: 1 file, " + std::to_string(lines) + " lines: 1 finding in 1 file" +
+                             std::string(gz321ValuesUnchecked) + "\n");
 
     const Result show = RunTool({"show", file, "--line", std::to_string(late + 1)});
     EXPECT_EQ(show.code, ExitCode::Ok) << show.err;
@@ -390,6 +404,42 @@ record 02 Tijdenrecord
   29  40  12  AN -               S  Reserve
 )";
 
+TEST_F(DocumentCommands, CheckLimitsTheLevelAndTakesTheUsersCodeLists) {
+    Gz321Document doc;
+    doc.Set(doc.LineOf("04"), "Begindatum Prestatie", "20231301");  // N3
+    doc.Set(doc.LineOf("06"), "Indicatie Debet/credit (01)", "X");   // N4
+    const std::string file = Write("levels.asc", doc.Join());
+
+    const Result all = RunTool({"check", file});
+    EXPECT_EQ(Lines(all.out).size(), 3u) << all.out;
+    EXPECT_EQ(Lines(all.out).at(1), file + ":4:125: N4 field.code: code not in COD043-VEKT: X [0621 Indicatie Debet/credit (01)]");
+    const Result upToN3 = RunTool({"check", "--level", "N3", file});
+    EXPECT_EQ(Lines(upToN3.out).size(), 2u) << upToN3.out;
+    EXPECT_TRUE(Lines(upToN3.out).at(0).find("N3 field.date") != std::string::npos) << upToN3.out;
+    const Result upToN2 = RunTool({"check", "--level", "N2", file});
+    EXPECT_EQ(upToN2.code, ExitCode::Ok) << upToN2.out;
+
+    // The performance code list given: its one code is not the document's.
+    const fs::path codes = folder / "codes";
+    fs::create_directories(codes);
+    std::ofstream(codes / "COD367-VEKT.tsv") << "# Prestatiecodelijsten\n050\tGespecialiseerde GGZ\n063\tBasis GGZ\n";
+    std::ofstream(codes / "COD016-VEKT.tsv") << "0329\tPsychiatrie\t20991231\t20000101\n";  // ends before it begins
+    const Result listed = RunTool({"check", "--level", "N4", "--codes", codes.string(), file});
+    EXPECT_EQ(listed.code, ExitCode::Faults);
+    EXPECT_TRUE(listed.out.find(file + ":3:59: N4 field.code: code not in COD367-VEKT: 111 [0408 Aanduiding "
+                                       "Prestatiecodelijst]") != std::string::npos)
+        << listed.out;
+    EXPECT_TRUE(listed.out.find("; 30 fields not checked for values (21 code lists unknown; see --codes)") !=
+                std::string::npos)
+        << listed.out;
+    EXPECT_EQ(listed.err, "korvex: " + (codes / "COD016-VEKT.tsv").string() +
+                              ":1: the end date lies before the begin date; the list is not used\n");
+
+    const Result missing = RunTool({"check", "--codes", (folder / "none").string(), file});
+    EXPECT_EQ(missing.code, ExitCode::Unreadable);
+    EXPECT_TRUE(missing.err.starts_with("korvex: --codes: no folder named")) << missing.err;
+}
+
 TEST_F(DocumentCommands, CheckWithUserLayoutsRecognisesTheirFilesAndChecksTheirPatterns) {
     fs::create_directory(folder / "layouts");
     Write("layouts/ts901.layout", userLayout);
@@ -404,11 +454,11 @@ TEST_F(DocumentCommands, CheckWithUserLayoutsRecognisesTheirFilesAndChecksTheirP
         std::string_view finding;
     } cases[] = {
         {0, "", ""},
-        {2, "20X4", ":3: field.year: invalid year: 20X4 [Jaar]"},
-        {6, "13", ":7: field.month: invalid month: 13 [Maand]"},
-        {8, "05", ":9: field.quarter: invalid quarter: 05 [Kwartaal]"},
-        {10, "2460", ":11: field.time: invalid time: 2460 [Tijd]"},
-        {14, "20240230120000", ":15: field.datetime: invalid date and time: 20240230120000 [Tijdstip]"},
+        {2, "20X4", ":3: N3 field.year: invalid year: 20X4 [Jaar]"},
+        {6, "13", ":7: N3 field.month: invalid month: 13 [Maand]"},
+        {8, "05", ":9: N3 field.quarter: invalid quarter: 05 [Kwartaal]"},
+        {10, "2460", ":11: N3 field.time: invalid time: 2460 [Tijd]"},
+        {14, "20240230120000", ":15: N3 field.datetime: invalid date and time: 20240230120000 [Tijdstip]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.finding);
@@ -531,7 +581,7 @@ TEST_F(DocumentCommands, PositionsCountCharactersOfTheFilesEncoding) {
     EXPECT_NE(shown->find("  64-88     M\xC3\xBCller" + std::string(19, ' ') + "\n"),
               std::string::npos) << *shown;
     EXPECT_NE(shown->find("  142-147   1234AB\n"), std::string::npos) << *shown;
-    EXPECT_NE(exported->find(",M\xC3\xBCller,,,\xC3\x89mile-Gr\xC3\xB6n,,"), std::string::npos) << *exported;
+    EXPECT_NE(exported->find(",M\xC3\xBCller,,0,\xC3\x89mile-Gr\xC3\xB6n,,"), std::string::npos) << *exported;
 
     // Standard input is decided too.
     {
@@ -547,10 +597,10 @@ TEST_F(DocumentCommands, PositionsCountCharactersOfTheFilesEncoding) {
 
     // Named wrongly: UTF-8 counted as bytes is too long, Windows-1252 read as UTF-8 is no UTF-8.
     const Result asBytes = RunTool({"check", "--encoding", "latin1", utf8});
-    EXPECT_EQ(LineOf(asBytes.out, 0), utf8 + ":" + line + ":311: record.length.long: line too long: 315 of 310 positions");
+    EXPECT_EQ(LineOf(asBytes.out, 0), utf8 + ":" + line + ":311: N2 record.length.long: line too long: 315 of 310 positions");
     const Result asUtf8 = RunTool({"check", "--encoding", "utf-8", latin1});
-    EXPECT_EQ(asUtf8.out, latin1 + ":" + line + ":65: record.utf8: not valid UTF-8: \\xFC\n"
-                          "korvex check: 1 file, 16 lines: 1 finding in 1 file\n");
+    EXPECT_EQ(asUtf8.out, latin1 + ":" + line + ":65: N3 record.utf8: not valid UTF-8: \\xFC\n"
+                          "korvex check: 1 file, 16 lines: 1 finding in 1 file" + std::string(gz321ValuesUnchecked) + "\n");
 }
 
 TEST_F(DocumentCommands, ExportWritesOneRecordKindAsCsvWithItsValuesAsText) {
@@ -588,7 +638,7 @@ TEST_F(DocumentCommands, ExportWritesOneRecordKindAsCsvWithItsValuesAsText) {
     EXPECT_TRUE(LineOf(excel.out, 1).ends_with(R"(,"=""a,""""b""""""",)")) << excel.out;
 
     const Result tabs = RunTool({"export", file, "--record", "99", "--separator", "tab"});
-    EXPECT_TRUE(LineOf(tabs.out, 1).starts_with("99\t000002\t\t000003\t")) << tabs.out;
+    EXPECT_TRUE(LineOf(tabs.out, 1).starts_with("99\t000002\t000000\t000003\t")) << tabs.out;
 
     doc.lines[doc.LineOf("06", 1)].resize(200);
     const std::string cut = Write("cut.asc", doc.Join());
@@ -674,6 +724,7 @@ TEST(DocumentCommandsUsage, BadOptionsAreUsageErrors) {
         {"check", "--lang", "fr", "x.asc"},
         {"check", "--format", "xml", "x.asc"},
         {"check", "--max-per-rule", "-1", "x.asc"},
+        {"check", "--level", "N6", "x.asc"},
         {"show"},
         {"show", "x.asc", "--line", "0"},
         {"show", "x.asc", "y.asc"},
@@ -703,19 +754,20 @@ TEST_F(CliVektisSample, CheckFindsNothingInTheCorrectFileAndTheHeaderInTheBroken
     const std::string correct = Sample("GZ321-basisbestand-correct.ASC");
     const Result clean = RunTool({"check", correct});
     EXPECT_EQ(clean.code, ExitCode::Ok) << clean.out << clean.err;
-    EXPECT_EQ(clean.out, "korvex check: 1 file, 29 lines: no findings\n");
+    EXPECT_EQ(clean.out, "korvex check: 1 file, 29 lines: no findings" + std::string(gz321ValuesUnchecked) + "\n");
 
     const std::string unrecognised = Sample("GZ321v1.0_RBCu4_TB_N1_0002_01_v1.asc");
     const Result n1 = RunTool({"check", unrecognised});
     EXPECT_EQ(n1.code, ExitCode::Unreadable);
-    EXPECT_EQ(LineOf(n1.out, 0), unrecognised + ":1:3: file.header.unrecognised: header not recognised: @@@@@@@");
+    EXPECT_EQ(LineOf(n1.out, 0), unrecognised + ":1:3: N1 file.header.unrecognised: header not recognised: @@@@@@@");
     EXPECT_NE(n1.err.find("code '@@@'"), std::string::npos) << n1.err;
 
     const std::string noHeader = Sample("GZ321v1.0_RBCu4_TB_N3_0101_01_v1.asc");
     const Result n3 = RunTool({"check", noHeader});
     EXPECT_EQ(n3.code, ExitCode::Faults);
-    EXPECT_EQ(n3.out, noHeader + ":1:1: file.header.missing: first line is not a header record (01)\n"
-                                 "korvex check: 1 file, 29 lines: 1 finding in 1 file\n");
+    EXPECT_EQ(n3.out, noHeader + ":1:1: N1 file.header.missing: first line is not a header record (01)\n"
+                                 "korvex check: 1 file, 29 lines: 1 finding in 1 file; 31 fields not checked for values "
+                                 "(18 code lists unknown; see --codes)\n");
 
     std::ifstream in(fs::path(correct), std::ios::binary);
     const StandardInput sample(std::string(std::istreambuf_iterator<char>(in), {}));

@@ -52,6 +52,7 @@ record 02 Regelrecord
 """
 HEADER = b"019990100" + b" " * 11
 LINE = b"0220240115000123    "
+LINE2 = b"0220240116000123    "  # a second record: the same one twice is a duplicate
 BAD_DATE = b"0220241301000123    "
 
 
@@ -230,21 +231,22 @@ def check_documents(folder, expect, failures, windows, options):
     layouts.mkdir()
     (layouts / "ts901.layout").write_text(LAYOUT, encoding="utf-8")
     correct = folder / "correct.txt"
-    correct.write_bytes(HEADER + b"\n" + LINE + b"\n" + LINE + b"\n")
+    correct.write_bytes(HEADER + b"\n" + LINE + b"\n" + LINE2 + b"\n")
     broken = folder / "broken.txt"
     broken.write_bytes(HEADER + b"\n" + LINE + b"\n" + BAD_DATE + b"\n")
     use = ["--layouts", str(layouts)]
 
-    expect(["help", "check"], 0, out_has=["FILE:LINE:COL: RULE: MESSAGE [FIELD]", "--format", "--max-per-rule"])
+    expect(["help", "check"], 0, out_has=["FILE:LINE:COL: LEVEL RULE: MESSAGE [ELEMENT FIELD]", "--format", "--max-per-rule",
+                                               "--level", "--codes"])
     expect(["check", *use, str(correct)], 0, out="korvex check: 1 file, 3 lines: no findings\n")
     expect(["check", *use, str(broken), str(correct)], 1, out_on_failure=True,
-           out=f"{broken}:3:3: field.date: invalid date: 20241301 [Datum]\n"
+           out=f"{broken}:3:3: N3 field.date: invalid date: 20241301 [0202 Datum]\n"
                "korvex check: 2 files, 6 lines: 1 finding in 1 file\n")
     # Standard input in binary mode: its CR LF is seen, and its byte 1A is data.
     expect(["check", *use, "-"], 1, stdin=HEADER + b"\r\n" + LINE + b"\r\n" + b"02\x1a" + LINE[3:] + b"\n",
            out_on_failure=True,
-           out="<stdin>:3:3: field.date: invalid date: \\x1A0240115 [Datum]\n"
-               "<stdin>:3:21: file.line-end: line end LF, earlier CR LF\n"
+           out="<stdin>:3:3: N3 field.date: invalid date: \\x1A0240115 [0202 Datum]\n"
+               "<stdin>:3:21: N1 file.line-end: line end LF, earlier CR LF\n"
                "korvex check: 1 file, 3 lines: 2 findings in 1 file\n")
     report = expect(["check", *use, "--format", "json", "--lang", "nl", str(broken)], 1, out_on_failure=True)
     try:
@@ -261,7 +263,7 @@ def check_documents(folder, expect, failures, windows, options):
     if windows:
         # cmd.exe hands *.txt over as it is: korvex.exe expands it; what matches nothing stays.
         expect(["check", *use, str(folder / "*.txt")], 1, out_on_failure=True,
-               out_has=[f"broken.txt:3:3: field.date: invalid date: 20241301 [Datum]\n",
+               out_has=[f"broken.txt:3:3: N3 field.date: invalid date: 20241301 [0202 Datum]\n",
                         "korvex check: 2 files, 6 lines: 1 finding in 1 file\n"])
         expect(["check", *use, str(folder / "*.none")], 2, out_on_failure=True,
                err_has=["*.none: there is no such file"])
@@ -277,7 +279,7 @@ def check_documents(folder, expect, failures, windows, options):
     expect(["check", str(folder)], 2, err_has=["this is a folder, not a file"], out_on_failure=True)
     expect(["check", "-"], 2, err_has=["korvex: <stdin>: it is empty"], out_on_failure=True)
     expect(["check", str(correct)], 2, err_has=["code '999'", "--layouts DIR"], out_on_failure=True,
-           out_has=[f"{correct}:1:3: file.header.unrecognised"])
+           out_has=[f"{correct}:1:3: N1 file.header.unrecognised"])
 
     expect(["show", *use, str(broken), "--line", "3"], 0,
            out=f"{broken}:3: record 02 Regelrecord of TS901V0100, 20 positions\n"
@@ -293,22 +295,25 @@ def check_documents(folder, expect, failures, windows, options):
            out="0201,0202,0203,Reserve\n02,20240115,000123,\n02,20241301,000123,\n")
     expect(["export", *use, "-", "--record", "02", "--excel"], 0, stdin=correct.read_bytes(),
            out='Kenmerk Record,Datum,Bedrag,Reserve\n'
-               '"=""02""","=""20240115""","=""000123""",\n"=""02""","=""20240115""","=""000123""",\n')
+               '"=""02""","=""20240115""","=""000123""",\n"=""02""","=""20240116""","=""000123""",\n')
 
 
 def check_samples(samples, expect):
     """Vektis' GZ321 1.0 test files: the correct one clean, from a file and from
     standard input; the two with a broken header give the header's finding."""
     correct = samples / "GZ321-basisbestand-correct.ASC"
-    expect(["check", str(correct)], 0, out="korvex check: 1 file, 29 lines: no findings\n")
-    expect(["check", "-"], 0, stdin=correct.read_bytes(), out="korvex check: 1 file, 29 lines: no findings\n")
+    clean = ("korvex check: 1 file, 29 lines: no findings; 35 fields not checked for values "
+             "(22 code lists unknown; see --codes)\n")
+    expect(["check", str(correct)], 0, out=clean)
+    expect(["check", "-"], 0, stdin=correct.read_bytes(), out=clean)
     n1 = samples / "GZ321v1.0_RBCu4_TB_N1_0002_01_v1.asc"
     expect(["check", str(n1)], 2, out_on_failure=True, err_has=["code '@@@'"],
-           out_has=[f"{n1}:1:3: file.header.unrecognised: header not recognised: @@@@@@@\n"])
+           out_has=[f"{n1}:1:3: N1 file.header.unrecognised: header not recognised: @@@@@@@\n"])
     n3 = samples / "GZ321v1.0_RBCu4_TB_N3_0101_01_v1.asc"
     expect(["check", str(n3)], 1, out_on_failure=True,
-           out=f"{n3}:1:1: file.header.missing: first line is not a header record (01)\n"
-               "korvex check: 1 file, 29 lines: 1 finding in 1 file\n")
+           out=f"{n3}:1:1: N1 file.header.missing: first line is not a header record (01)\n"
+               "korvex check: 1 file, 29 lines: 1 finding in 1 file; 31 fields not checked for values "
+               "(18 code lists unknown; see --codes)\n")
     with tempfile.TemporaryDirectory() as folder:
         check_muller(correct, Path(folder), expect)
 
@@ -328,7 +333,8 @@ def check_muller(correct, folder, expect):
         path.write_bytes(b"\n".join(changed))
         for choice in ("auto", name):
             expect(["check", "--encoding", choice, str(path)], 0,
-                   out="korvex check: 1 file, 29 lines: no findings\n")
+                   out="korvex check: 1 file, 29 lines: no findings; 35 fields not checked for values "
+                       "(22 code lists unknown; see --codes)\n")
             out = expect(["show", "--encoding", choice, "--line", str(index + 1), str(path)], 0,
                          out_has=["64-88     Müller                   \n", "142-147   "])
             shown[(name, choice)] = out.replace(str(path), "FILE")

@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include "tests/checks/BrokenDocuments.h"
 #include "tests/checks/Gz321Document.h"
 #include "tests/host/TestHost.h"
 
@@ -68,14 +69,10 @@ void KeepOnScreen(TestHost& host) {
     }
 }
 
-// A GZ321 document with a wrong date, an empty mandatory field and a filled
-// filler, checked, the caret on the date.
+// A GZ321 document with one fault of each level, checked, the caret on the date.
 int Checks(TestHost& host) {
     korvex::checks::fixtures::Gz321Document document;
-    document.Set(document.LineOf("02"), "Datum Geboorte Verzekerde", "19800231");
-    document.Set(document.LineOf("04"), "Prestatiecode/dbc Declaratiecode", "");
-    document.Set(document.LineOf("99"), "Reserve", "X");
-    host.SetText(document.Join("\r\n"));
+    host.SetText(korvex::checks::fixtures::OneFaultPerLevel(document, "\r\n"));
     host.RunCommand(0);
     host.RunCommand(5);  // "Bestand controleren"
     host.Pump();

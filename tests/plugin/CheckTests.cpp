@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "tests/checks/BrokenDocuments.h"
 #include "tests/checks/Gz321Document.h"
 #include "tests/host/TestHost.h"
 #include "ui/ids.h"
@@ -57,20 +58,47 @@ TEST_F(FileCheck, ListsThreeFindingsAndAClickGoesToEach) {
     host.RunCommand(CheckCommand);
     host.Pump();
     ASSERT_TRUE(::IsWindowVisible(Findings()));
-    EXPECT_EQ(Label(IDC_LABEL_CHECK), L"3 bevindingen");
-    ASSERT_EQ(::SendMessageW(Findings(), LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(Label(IDC_LABEL_CHECK), L"3 bevindingen; 35 velden zonder waardecontrole: codelijst onbekend");
+    ASSERT_EQ(::SendMessageW(Findings(), LB_GETCOUNT, 0, 0), 4);  // all three of level N3, under its heading
 
     const std::int64_t places[] = {At(0, "01", "Dagtekening Factuur"),
                                    At(fixture.LineOf("04"), "04", "Prestatiecode/dbc Declaratiecode"),
                                    At(fixture.LineOf("99"), "99", "Reserve")};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        ClickFinding(i);
+        ClickFinding(i + 1);
         EXPECT_EQ(host.Sci(sci::GETCURRENTPOS), places[i]);
     }
     EXPECT_EQ(host.Text(), text) << "the check never changes the text";
     // The caret stands on the filler now: the panel says what is wrong with it.
     EXPECT_EQ(Label(IDC_LABEL_CONTROLE).rfind(L"Reserve niet leeg", 0), 0u) << std::string(Label(IDC_LABEL_CONTROLE).begin(), Label(IDC_LABEL_CONTROLE).end());
+}
+
+TEST_F(FileCheck, OneFaultPerLevelIsListedUnderItsLevelWithTheElementNumber) {
+    Gz321Document doc;
+    host.SetText(korvex::checks::fixtures::OneFaultPerLevel(doc, "\r\n"));
+    host.RunCommand(CheckCommand);
+    host.Pump();
+    std::vector<std::string> entries;
+    const auto count = ::SendMessageW(Findings(), LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[512] = {};
+        if (::SendMessageW(Findings(), LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) < 512)
+            ::SendMessageW(Findings(), LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        std::string entry;
+        for (const wchar_t* c = text; *c; ++c)
+            entry += static_cast<char>(*c < 128 ? *c : '?');
+        entries.push_back(entry);
+    }
+    ASSERT_EQ(entries.size(), 10u);
+    const char* headings[] = {"N1 Bestand (1)", "N2 Structuur (1)", "N3 Formaat (1)", "N4 Waarden (1)", "N5 Relaties (1)"};
+    const char* numbers[] = {"", "", "0207 Datum Geboorte Verzekerde", "0621 Indicatie Debet/credit (01)",
+                             "1603 Burgerservicenummer (bsn) Verzekerde"};
+    for (int level = 0; level < 5; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(entries[2 * level], headings[level]);
+        EXPECT_NE(entries[2 * level + 1].find(numbers[level]), std::string::npos) << entries[2 * level + 1];
+    }
 }
 
 TEST_F(FileCheck, SquigglesSitExactlyOnTheFaultyFieldsWithTheIndicatorTheHostGave) {
