@@ -146,6 +146,31 @@ std::optional<Rule> BrokenFormat(const FieldRule& rule, std::string_view value) 
     return std::nullopt;
 }
 
+// The rule a field's whole value breaks, if any: the slow path of Check.
+std::optional<Rule> Fault(const FieldRule& rule, std::string_view value) noexcept {
+    if (AllBlank(value))
+        return rule.mandatory ? std::optional<Rule>(Rule::FieldMandatory) : std::nullopt;
+    if (rule.filler)
+        return Rule::FieldFiller;
+    // Vektis fills a date or period it leaves out with zeros: Vektis' own
+    // correct GZ321 test file has 00000000 in the optional "Verwijsdatum".
+    if (!rule.mandatory && rule.format >= Format::Date && AllZeros(value))
+        return std::nullopt;
+    return BrokenFormat(rule, value);
+}
+
+FieldRule RuleOf(const Veld& veld) noexcept {
+    FieldRule rule;
+    rule.veld = &veld;
+    rule.start = veld.Start;
+    rule.length = veld.Lengte;
+    rule.mandatory = veld.Verplicht == "M";
+    rule.filler = veld.Verplicht == "S";
+    rule.bsn = !rule.filler && IsBsnField(veld.Naam);
+    rule.format = rule.filler ? Format::None : FormatOf(veld);
+    return rule;
+}
+
 // The only field of a record whose layout is not published is its kind.
 bool OnlyKindKnown(const Regel& regel) noexcept {
     return regel.Velden.size() <= 1 && (regel.Velden.empty() || regel.Velden.front().Eind <= 2);
@@ -189,6 +214,10 @@ Format FormatOf(const Veld& veld) noexcept {
     return Format::None;
 }
 
+std::optional<Rule> FieldFault(const Veld& veld, std::string_view value) noexcept {
+    return Fault(RuleOf(veld), value);
+}
+
 bool PassesElevenTest(std::string_view number) noexcept {
     if (number.size() < 2)
         return false;
@@ -227,14 +256,7 @@ LineCheck::LineCheck(const Bericht& bericht) : bericht(bericht) {
             // The kind itself was matched to find the record.
             if (veld.Start == 0 && veld.Lengte == 2)
                 continue;
-            FieldRule rule;
-            rule.veld = &veld;
-            rule.start = veld.Start;
-            rule.length = veld.Lengte;
-            rule.mandatory = veld.Verplicht == "M";
-            rule.filler = veld.Verplicht == "S";
-            rule.bsn = !rule.filler && IsBsnField(veld.Naam);
-            rule.format = rule.filler ? Format::None : FormatOf(veld);
+            const FieldRule rule = RuleOf(veld);
             if (rule.mandatory || rule.filler || rule.bsn || rule.format != Format::None)
                 record.fields.push_back(rule);
         }
@@ -327,23 +349,11 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
             continue;
         }
 
-        std::optional<Rule> broken;
-        std::string_view shown = value;
-        if (AllBlank(value)) {
-            if (rule.mandatory)
-                broken = Rule::FieldMandatory;
-            shown = {};
-        } else if (rule.filler) {
-            broken = Rule::FieldFiller;
-            shown = TrimBlanks(value);
-        } else if (!rule.mandatory && rule.format >= Format::Date && AllZeros(value)) {
-            // Vektis fills a date or period it leaves out with zeros: Vektis' own
-            // correct GZ321 test file has 00000000 in the optional "Verwijsdatum".
-        } else {
-            broken = BrokenFormat(rule, value);
-        }
+        const std::optional<Rule> broken = Fault(rule, value);
         if (!broken)
             continue;
+        const bool blank = AllBlank(value);
+        const std::string_view shown = blank ? std::string_view{} : rule.filler ? TrimBlanks(value) : value;
         Finding finding = FindingAt(*broken, lineNumber, rule.start, rule.start + rule.length, kind);
         finding.veld = rule.veld->Naam;
         finding.patroon = rule.veld->Patroon;
