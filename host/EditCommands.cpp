@@ -167,11 +167,12 @@ std::optional<CaretField> FindCaretField(Document& document) {
     return at;
 }
 
-// Writes the value into the field, on the line as it is now: another plug-in
-// may have changed the document since it was read. One undo step.
+// Writes the value into the field as one undo step. The line is read again
+// first: another plug-in may have changed the document while the dialog was
+// open, and offsets read before would then land elsewhere.
 bool WriteField(Document& document, const CaretField& at, std::string_view value) {
     const std::optional<LineText> now = ReadLine(document.editor, at.line.line);
-    if (!now || now->bytes.substr(0, 2) != at.line.bytes.substr(0, 2)) {
+    if (!now || now->start != at.line.start || now->bytes != at.line.bytes) {
         Refuse(L"De regel is veranderd terwijl het venster open was: er is niets geschreven.");
         return false;
     }

@@ -119,6 +119,62 @@ TEST_F(Editing, CancelChangesNothing) {
     EXPECT_EQ(host.Text(), before);
 }
 
+TEST_F(Editing, ALineChangedWhileTheDialogIsOpenIsNotWritten) {
+    Open(fixture.Join("\n"));
+    const std::size_t line = fixture.LineOf("02");
+    host.Caret(FieldStart(line, "02", "Naam Verzekerde (01)"));
+    std::string changed;
+    std::wstring message;
+    DialogScript script({
+        [&] {
+            ::SetDlgItemTextW(Dialog(), IDC_EDITFIELD_NIEUW, L"Jansen");
+            // Another plug-in writes into the line meanwhile.
+            const std::int64_t at = FieldStart(line, "02", "Voorletters Verzekerde");
+            host.Sci(sci::SETTARGETRANGE, static_cast<WPARAM>(at), at + 2);
+            host.Sci(sci::REPLACETARGET, 2, reinterpret_cast<LPARAM>("AB"));
+            changed = host.Text();
+            ::PostMessageW(::GetDlgItem(Dialog(), IDOK), BM_CLICK, 0, 0);
+        },
+        [&] { message = TakeMessage(); },
+    });
+    script.Run([&] { host.RunCommand(EditField); });
+    EXPECT_NE(message.find(L"veranderd terwijl het venster open was"), std::wstring::npos) << message;
+    EXPECT_EQ(host.Text(), changed);
+}
+
+TEST_F(Editing, ADoubleClickOnTheFieldListOpensTheDialogForThatField) {
+    Open(fixture.Join("\n"));
+    host.Caret(host.Sci(sci::POSITIONFROMLINE, fixture.LineOf("02")) + 3);
+    const HWND list = ::GetDlgItem(host.Panel(), IDC_LISTBOX1);
+    const LRESULT count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+    int index = -1;
+    for (int i = 0; i < count; ++i) {
+        wchar_t entry[256] = {};
+        ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
+        if (std::wstring_view(entry).find(L"Voorletters Verzekerde") != std::wstring_view::npos)
+            index = i;
+    }
+    ASSERT_GE(index, 0);
+    ::SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    RECT item{};
+    ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    const LPARAM point = MAKELPARAM(item.left + 5, (item.top + item.bottom) / 2);
+    std::wstring naam;
+    DialogScript script({[&] {
+        naam = Text(::GetDlgItem(Dialog(), IDC_EDITFIELD_NAAM));
+        ::SetDlgItemTextW(Dialog(), IDC_EDITFIELD_NIEUW, L"P");
+        ::PostMessageW(::GetDlgItem(Dialog(), IDOK), BM_CLICK, 0, 0);
+    }});
+    script.Run([&] {
+        ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        ::SendMessageW(list, WM_LBUTTONUP, 0, point);
+        ::SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+        ::SendMessageW(list, WM_LBUTTONUP, 0, point);
+    });
+    EXPECT_EQ(naam, L"Voorletters Verzekerde");
+    ExpectOnly(FieldStart(fixture.LineOf("02"), "02", "Voorletters Verzekerde"), 6, "P     ");
+}
+
 // In UTF-8 positions are characters: a field after "Müller" lies one byte on,
 // and a value with multi-byte characters takes its characters, not its bytes.
 TEST_F(Editing, InAUtf8DocumentTheFieldIsItsCharacters) {
