@@ -230,8 +230,8 @@ void Main::menuEditFieldClick() {
     ui::FieldShown shown;
     shown.naam = ui::Utf16(veld.Naam);
     shown.nummer = ui::Utf16(veld.Nummer);
-    shown.type = editing::IsNumeric(veld) ? L"numeriek: rechts uitgelijnd, aangevuld met nullen"
-                                          : L"alfanumeriek: links uitgelijnd, aangevuld met spaties";
+    shown.type = editing::IsNumeric(veld) ? L"numeriek: rechts uitgelijnd, met nullen ervoor"
+                                          : L"alfanumeriek: links uitgelijnd, met spaties erna";
     shown.patroon = ui::Utf16(veld.Patroon);
     if (!veld.Waarden.empty())
         shown.patroon += (shown.patroon.empty() ? L"" : L"; ") + (L"waarden " + ui::Utf16(veld.Waarden));

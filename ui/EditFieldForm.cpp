@@ -15,10 +15,10 @@ namespace {
 // Drawn in pixels for an 8 x 16 reference font, as the About dialog.
 constexpr int ReferenceCellWidth = 8;
 constexpr int ReferenceCellHeight = 16;
-constexpr int Width = 400;
+constexpr int Width = 520;
 constexpr int Height = 276;
 constexpr int LabelX = 12;
-constexpr int LabelWidth = 118;
+constexpr int LabelWidth = 150;
 constexpr int ValueX = LabelX + LabelWidth + 4;
 constexpr int ValueWidth = Width - ValueX - 12;
 constexpr int RowHeight = 22;
