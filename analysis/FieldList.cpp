@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "analysis/DocumentBounds.h"
+#include "analysis/LineColumns.h"
 #include "analysis/Main.h"
 
 namespace korvex {
@@ -28,8 +29,9 @@ void Main::FieldListClick(const Veld& entry) {
     // end: past it, it would land on a later line or beyond the document. A
     // field that starts inside a character starts after it, as a double-click
     // selects it.
-    const Position target = std::min<Position>(lineStart + veld->Start, std::max(lineStart, lineEnd));
-    editor.GotoPos(DocumentBounds(editor).CharacterStart(target));
+    DocumentBounds bounds(editor);
+    const Position target = LineColumns(editor, bounds, lineStart, lineEnd).PositionOf(veld->Start);
+    editor.GotoPos(bounds.CharacterStart(target));
     editor.GrabFocus();
 }
 

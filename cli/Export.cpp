@@ -27,6 +27,7 @@ struct Options {
     bool keepBlanks = false;
     bool excel = false;
     std::string separator = ",";
+    std::string encoding = "auto";
     std::string layouts;
     CLI::Option* layoutsOption = nullptr;
 };
@@ -88,13 +89,20 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
     if (!document)
         return ExitCode::Unreadable;
     const Bericht* bericht = document->bericht;
-    const std::string_view head = document->head;
+    std::string_view head = document->head;
     const checks::LineCheck check(*bericht);
     const auto index = check.Find(options.record);
     if (options.record.size() != 2 || !index) {
         err << "korvex: " << input.Shown() << " is " << bericht->Klasse() << ", which has no record kind '"
             << Printable(options.record) << "'; its kinds: " << KindsOf(*bericht) << '\n';
         return ExitCode::Usage;
+    }
+    std::optional<encoding::Encoding> encoding = FixedEncoding(options.encoding);
+    if (!encoding) {
+        encoding = input.DecideEncoding(head);
+        head = input.Next();
+        if (!encoding || input.Failed())
+            return input.Fail(err, input.Reason());
     }
     const checks::RecordRules& record = check.Records()[*index];
     const Regel& regel = *record.regel;
@@ -111,6 +119,7 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
     std::int64_t rows = 0;
     std::int64_t otherLength = 0;
     std::int64_t firstOtherLength = 0;
+    std::string cell;
     const auto onLine = [&](std::string_view start, std::int64_t length, std::int64_t number) {
         if (start.substr(0, 2) != regel.Kenmerk)
             return true;
@@ -120,9 +129,15 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
         for (std::size_t i = 0; i < regel.Velden.size(); ++i) {
             if (i > 0)
                 out << separator;
-            std::string_view value = FieldOf(regel.Velden[i], start, length).value;
+            std::string_view value = FieldOf(regel.Velden[i], start, length, *encoding).value;
             if (!options.keepBlanks)
                 value = value.substr(0, value.find_last_not_of(' ') + 1);
+            // UTF-8 out, whatever the file's encoding.
+            if (!encoding::IsAscii(value)) {
+                cell.clear();
+                encoding::AppendUtf8(cell, value, *encoding);
+                value = cell;
+            }
             if (options.excel && !value.empty() && value.size() <= excelTextLimit)
                 WriteCell(ExcelText(value), separator, out);
             else
@@ -131,7 +146,7 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
         out << '\n';
         return static_cast<bool>(out);
     };
-    LineSplitter lines(check.LongestRecord());
+    LineSplitter lines(check.LongestRecord(), *encoding);
     if (!SplitDocument(input, head, lines, onLine))
         return input.Fail(err, input.Reason());
     if (const ExitCode written = Finish(out, err); written != ExitCode::Ok)
@@ -156,9 +171,10 @@ Subcommand AddExport(CLI::App& korvex) {
         "Reserve, numbered: Reserve (2)), then a row per line of that record kind, in\n"
         "the file's order. Cells are quoted as RFC 4180 says where they hold the\n"
         "separator or a quote; rows end as the tool's lines do (CR LF on Windows).\n"
-        "Values are the file's bytes as they are, leading zeros and blanks included;\n"
-        "only trailing blanks are left out (--keep-blanks keeps them). FILE '-' is\n"
-        "standard input.\n"
+        "Values are the file's text as it is, leading zeros and blanks included;\n"
+        "only trailing blanks are left out (--keep-blanks keeps them). The output is\n"
+        "UTF-8; positions count characters of the file's encoding (--encoding; auto\n"
+        "decides from the file as 'korvex check' does). FILE '-' is standard input.\n"
         "\n"
         "Excel makes a number of every cell that looks like one when it opens a CSV\n"
         "file: 000123 becomes 123, a long number loses digits. To keep the values as\n"
@@ -177,6 +193,7 @@ Subcommand AddExport(CLI::App& korvex) {
     command->add_option("--separator", options->separator, "Between cells: , or ; or tab")
         ->check(CLI::IsMember({",", ";", "tab"}))
         ->capture_default_str();
+    AddEncodingOption(*command, options->encoding);
     options->layoutsOption = command->add_option(
         "--layouts", options->layouts,
         "A folder of layout files (*.layout, see docs/LAYOUTS.md) to recognise the file by as well");

@@ -98,6 +98,7 @@ def main():
             if len(line) > 500 or any(ord(c) < 0x20 or ord(c) == 0x7F for c in line):
                 failures.append(f"{label}: stderr line unbounded or with control characters: {line[:80]!r}")
         return got_out
+    expect.failures = failures
 
     if options.real_sheets:
         real_sheets(options.real_sheets, expect)
@@ -286,6 +287,33 @@ def check_samples(samples, expect):
     expect(["check", str(n3)], 1, out_on_failure=True,
            out=f"{n3}:1:1: file.header.missing: first line is not a header record (01)\n"
                "korvex check: 1 file, 29 lines: 1 finding in 1 file\n")
+    with tempfile.TemporaryDirectory() as folder:
+        check_muller(correct, Path(folder), expect)
+
+
+def check_muller(correct, folder, expect):
+    """The correct file with the first insured person's name made "Müller", saved
+    as UTF-8 and as Latin-1: clean, and the same values from show and export
+    (written in UTF-8), whether the encoding is named or decided."""
+    lines = correct.read_bytes().split(b"\n")
+    index = next(i for i, line in enumerate(lines) if line.startswith(b"02"))
+    record = lines[index].decode("ascii")
+    shown, exported = {}, {}
+    for name, codec in (("utf-8", "utf-8"), ("latin1", "cp1252")):
+        changed = list(lines)
+        changed[index] = (record[:63] + "Müller".ljust(25) + record[88:]).encode(codec)
+        path = folder / f"muller-{name}.asc"
+        path.write_bytes(b"\n".join(changed))
+        for choice in ("auto", name):
+            expect(["check", "--encoding", choice, str(path)], 0,
+                   out="korvex check: 1 file, 29 lines: no findings\n")
+            out = expect(["show", "--encoding", choice, "--line", str(index + 1), str(path)], 0,
+                         out_has=["64-88     Müller                   \n", "142-147   "])
+            shown[(name, choice)] = out.replace(str(path), "FILE")
+            exported[(name, choice)] = expect(["export", "--encoding", choice, "--record", "02", str(path)], 0,
+                                              out_has=[",Müller,"])
+    if len(set(shown.values())) != 1 or len(set(exported.values())) != 1:
+        expect.failures.append(f"Müller: show or export differ between the encodings: {shown!r}")
 
 
 if __name__ == "__main__":

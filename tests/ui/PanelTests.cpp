@@ -46,6 +46,10 @@ public:
     }
     Position Length() override { return Log("Length"), 0; }
     int CodePage() override { return Log("CodePage"), 0; }
+    Position PositionRelative(Position start, Position characters) override {
+        return Log("PositionRelative"), start + characters;
+    }
+    Position CountCharacters(Position start, Position end) override { return Log("CountCharacters"), end - start; }
     std::string CurLine(std::size_t) override { return Log("CurLine"), std::string(); }
     std::string TextRange(Position, Position) override { return Log("TextRange"), std::string(); }
     void StyleClearAll() override { Log("StyleClearAll"); }
