@@ -48,7 +48,7 @@ constexpr std::int64_t largestDocument = std::int64_t{1} << 30;
 struct Document {
     std::string bytes;
     const Bericht* bericht = nullptr;
-    Encoding encoding = Encoding::SingleByte;
+    Encoding encoding = Encoding::Windows1252;
 };
 
 std::optional<Document> ReadDocument(const Options& options, DocumentInput& input, std::ostream& err) {
@@ -73,16 +73,21 @@ std::optional<Document> ReadDocument(const Options& options, DocumentInput& inpu
         input.Fail(err, input.Reason());
         return std::nullopt;
     }
-    document.encoding = options.encoding == "utf-8"    ? Encoding::Utf8
-                        : options.encoding == "latin1" ? Encoding::SingleByte
-                                                       : editing::DetectEncoding(document.bytes);
+    if (const std::optional<Encoding> fixed = FixedEncoding(options.encoding)) {
+        document.encoding = *fixed;
+    } else {
+        encoding::Utf8Reader reader;
+        reader.Feed(document.bytes);
+        reader.Finish();
+        document.encoding = reader.Decided();
+    }
     return document;
 }
 
 // A value given in UTF-8 for a single-byte document, in Windows-1252; one that
 // is no UTF-8 is taken as it is. None for a character 1252 does not have.
 std::optional<std::string> ToWindows1252(std::string_view value) {
-    if (!editing::IsValidUtf8(value) || editing::CharacterCount(value, Encoding::Utf8) == static_cast<std::int64_t>(value.size()))
+    if (encoding::FirstInvalidUtf8(value) || encoding::IsAscii(value))
         return std::string(value);
     // 0x80-0x9F of Windows-1252; 0 where it has none.
     constexpr char32_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -164,7 +169,7 @@ ExitCode RunSet(const Options& options, std::ostream& out, std::ostream& err) {
     if (!document)
         return ExitCode::Unreadable;
     std::string value = options.value;
-    if (document->encoding == Encoding::SingleByte) {
+    if (document->encoding == Encoding::Windows1252) {
         const std::optional<std::string> converted = ToWindows1252(value);
         if (!converted)
             return Refused(input, "the value has a character that a single-byte (Windows-1252) document cannot hold", err);
@@ -207,11 +212,7 @@ void AddCommonOptions(CLI::App& command, Options& options) {
                                             "Correct FILE itself, keeping the original as FILE.bak");
     inPlace->excludes(options.outputOption);
     command.add_flag("--no-backup", options.noBackup, "With --in-place: keep no FILE.bak")->needs(inPlace);
-    command.add_option("--encoding", options.encoding,
-                       "How positions are counted: utf-8 (a character may take several bytes), latin1\n"
-                       "(one byte each) or auto: UTF-8 when the file is valid UTF-8 with a multi-byte character")
-        ->check(CLI::IsMember({"auto", "utf-8", "latin1"}))
-        ->capture_default_str();
+    AddEncodingOption(command, options.encoding);
     options.layoutsOption = command.add_option(
         "--layouts", options.layouts,
         "A folder of layout files (*.layout, see docs/LAYOUTS.md) to recognise the file by as well");

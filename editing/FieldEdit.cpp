@@ -58,10 +58,10 @@ Fit FitValue(const Veld& veld, std::string_view value, Encoding encoding, Langua
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             return refuse(Say(language, "de waarde bevat een regeleinde of stuurteken",
                               "the value holds a line end or a control character"));
-    if (encoding == Encoding::Utf8 && !IsValidUtf8(value))
+    if (encoding == Encoding::Utf8 && !!encoding::FirstInvalidUtf8(value))
         return refuse(Say(language, "de waarde is geen geldige UTF-8", "the value is not valid UTF-8"));
 
-    const std::int64_t characters = CharacterCount(value, encoding);
+    const std::int64_t characters = encoding::CharacterCount(value, encoding);
     if (characters > veld.Lengte)
         return refuse(Say(language, "te lang: ", "too long: ") + std::to_string(characters) +
                       Say(language, " tekens, het veld heeft er ", " characters, the field holds ") +
@@ -134,7 +134,7 @@ FieldEdit EditFieldInLine(const Bericht& bericht, std::string_view lineBytes, En
                              "the line's record kind is not in the definition");
         return result;
     }
-    const auto bytes = CharactersToBytes(lineBytes, encoding, veld.Start, veld.Lengte);
+    const auto bytes = FieldBytes(lineBytes, encoding, veld.Start, veld.Lengte);
     if (!bytes) {
         result.refusal = Say(language, "de regel is te kort voor het veld", "the line is too short for the field");
         return result;
@@ -145,9 +145,9 @@ FieldEdit EditFieldInLine(const Bericht& bericht, std::string_view lineBytes, En
         return result;
     }
     result.change.veld = &veld;
-    result.change.before.assign(lineBytes.substr(bytes->begin, bytes->end - bytes->begin));
+    result.change.before.assign(lineBytes.substr(bytes->start, bytes->end - bytes->start));
     result.change.after = fit.written;
-    result.edit = {bytes->begin, bytes->end - bytes->begin, std::move(fit.written)};
+    result.edit = {bytes->start, bytes->end - bytes->start, std::move(fit.written)};
     return result;
 }
 

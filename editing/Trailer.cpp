@@ -50,7 +50,9 @@ TrailerUpdate UpdateTrailer(const Bericht& bericht, std::string_view document, E
     const Regel* trailer = bericht.FindRegel(checks::TrailerKind);
     if (trailer == nullptr)
         return refuse(Say(language, "de definitie kent geen sluitrecord", "the definition has no trailer record"));
-    checks::DocumentChecker checker(bericht);
+    checks::CheckOptions options;
+    options.encoding = encoding;
+    checks::DocumentChecker checker(bericht, options);
     checker.Feed(document);
     const checks::Report report = checker.Finish();
     const checks::TrailerTally tally = checker.Tally();
@@ -76,13 +78,13 @@ TrailerUpdate UpdateTrailer(const Bericht& bericht, std::string_view document, E
 
     // One field of the trailer: its new characters, if they differ.
     const auto write = [&](const Veld& veld, const std::string& value, bool keepBlank = true) -> bool {
-        const auto bytes = CharactersToBytes(line, encoding, veld.Start, veld.Lengte);
+        const auto bytes = FieldBytes(line, encoding, veld.Start, veld.Lengte);
         if (!bytes) {
             refuse(Say(language, "het sluitrecord is te kort voor het veld ", "the trailer is too short for the field ") +
                    std::string(veld.Naam));
             return false;
         }
-        const std::string_view before = line.substr(bytes->begin, bytes->end - bytes->begin);
+        const std::string_view before = line.substr(bytes->start, bytes->end - bytes->start);
         if (keepBlank && Blank(before) && veld.Verplicht != "M")
             return true;  // left out, and the check lets it be
         Fit fit = FitValue(veld, value, encoding, language);
@@ -93,7 +95,7 @@ TrailerUpdate UpdateTrailer(const Bericht& bericht, std::string_view document, E
         if (fit.written == before)
             return true;
         update.changes.push_back({*tally.line, &veld, std::string(before), fit.written});
-        update.edits.push_back({span.begin + bytes->begin, bytes->end - bytes->begin, std::move(fit.written)});
+        update.edits.push_back({span.begin + bytes->start, bytes->end - bytes->start, std::move(fit.written)});
         return true;
     };
 
@@ -110,8 +112,8 @@ TrailerUpdate UpdateTrailer(const Bericht& bericht, std::string_view document, E
         if (!write(*sum.amount, ZeroFilled(text, sum.amount->Lengte)))
             return update;
         // The indicator follows its amount: blank when the amount is left out.
-        const auto amountBytes = CharactersToBytes(line, encoding, sum.amount->Start, sum.amount->Lengte);
-        if (amountBytes && Blank(line.substr(amountBytes->begin, amountBytes->end - amountBytes->begin)) &&
+        const auto amountBytes = FieldBytes(line, encoding, sum.amount->Start, sum.amount->Lengte);
+        if (amountBytes && Blank(line.substr(amountBytes->start, amountBytes->end - amountBytes->start)) &&
             sum.amount->Verplicht != "M")
             continue;
         if (!write(*sum.sign, total < 0 ? "C" : "D", false))

@@ -76,7 +76,7 @@ struct Document {
     HWND view = nullptr;
     host::ScintillaEditor editor;
     const Bericht* bericht = nullptr;
-    Encoding encoding = Encoding::SingleByte;
+    Encoding encoding = Encoding::Windows1252;
     UINT codePage = CP_ACP;
 };
 
@@ -103,7 +103,7 @@ std::optional<Document> OpenDocument() {
         return std::nullopt;
     }
     const bool utf8 = document.editor.CodePage() == Utf8CodePage;
-    document.encoding = utf8 ? Encoding::Utf8 : Encoding::SingleByte;
+    document.encoding = utf8 ? Encoding::Utf8 : Encoding::Windows1252;
     document.codePage = utf8 ? CP_UTF8 : CP_ACP;
     return document;
 }
@@ -157,7 +157,7 @@ std::optional<CaretField> FindCaretField(Document& document) {
     }
     const auto before = static_cast<std::size_t>(std::clamp<Position>(caret - line->start, 0,
                                                                       static_cast<Position>(line->bytes.size())));
-    const std::int64_t column = editing::CharacterCount(std::string_view(line->bytes).substr(0, before), document.encoding);
+    const std::int64_t column = encoding::CharacterCount(std::string_view(line->bytes).substr(0, before), document.encoding);
     at.veld = at.regel->FindVeldAt(static_cast<std::int32_t>(std::min<std::int64_t>(column + 1, INT32_MAX)));
     if (!at.veld) {
         Refuse(L"Onder de cursor ligt geen veld van " + ui::Utf16(at.regel->Naam) + L".");
@@ -226,7 +226,7 @@ void Main::menuEditFieldClick() {
     if (!at)
         return;
     const Veld& veld = *at->veld;
-    const auto bytes = editing::CharactersToBytes(at->line.bytes, document->encoding, veld.Start, veld.Lengte);
+    const auto bytes = editing::FieldBytes(at->line.bytes, document->encoding, veld.Start, veld.Lengte);
     ui::FieldShown shown;
     shown.naam = ui::Utf16(veld.Naam);
     shown.nummer = ui::Utf16(veld.Nummer);
@@ -235,7 +235,7 @@ void Main::menuEditFieldClick() {
     shown.patroon = ui::Utf16(veld.Patroon);
     if (!veld.Waarden.empty())
         shown.patroon += (shown.patroon.empty() ? L"" : L"; ") + (L"waarden " + ui::Utf16(veld.Waarden));
-    shown.waarde = bytes ? Wide(std::string_view(at->line.bytes).substr(bytes->begin, bytes->end - bytes->begin),
+    shown.waarde = bytes ? Wide(std::string_view(at->line.bytes).substr(bytes->start, bytes->end - bytes->start),
                                 document->codePage)
                          : L"";
     const Encoding encoding = document->encoding;

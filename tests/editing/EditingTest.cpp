@@ -86,7 +86,7 @@ TEST(FitValue, WritesEachTypeAsItsLayoutWantsOrRefusesWithTheReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.veld) + " <- '" + std::string(c.value) + "'");
-        const Fit fit = FitValue(Field(c.veld), c.value, Encoding::SingleByte, Language::English);
+        const Fit fit = FitValue(Field(c.veld), c.value, Encoding::Windows1252, Language::English);
         EXPECT_EQ(fit.written, c.written);
         if (c.reason.empty())
             EXPECT_TRUE(fit.Fits()) << fit.refusal;
@@ -99,8 +99,8 @@ TEST(FitValue, CountsCharactersInUtf8AndBytesInASingleByteDocument) {
     const Veld& naam = Field("Naam");
     // "Müller" is six characters, seven bytes in UTF-8.
     EXPECT_EQ(FitValue(naam, "M\xC3\xBCller", Encoding::Utf8, Language::English).written, "M\xC3\xBCller  ");
-    EXPECT_EQ(FitValue(naam, "M\xFCller", Encoding::SingleByte, Language::English).written, "M\xFCller  ");
-    EXPECT_EQ(FitValue(naam, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", Encoding::SingleByte, Language::English)
+    EXPECT_EQ(FitValue(naam, "M\xFCller", Encoding::Windows1252, Language::English).written, "M\xFCller  ");
+    EXPECT_EQ(FitValue(naam, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", Encoding::Windows1252, Language::English)
                   .refusal,
               "too long: 10 characters, the field holds 8");
     EXPECT_NE(FitValue(naam, "M\xFCller", Encoding::Utf8, Language::English).refusal.find("UTF-8"), std::string::npos);
@@ -110,7 +110,7 @@ TEST(FitValue, CountsCharactersInUtf8AndBytesInASingleByteDocument) {
               "te lang: 9 tekens, het veld heeft er 8");
 }
 
-TEST(CharactersToBytes, FindsAFieldAfterMultiByteCharacters) {
+TEST(FieldBytes, FindsAFieldAfterMultiByteCharacters) {
     const std::string_view line = "02\xC3\xA9\xE2\x82\xAC" "ab";  // 0 2 é € a b
     struct Case {
         Encoding encoding;
@@ -119,20 +119,17 @@ TEST(CharactersToBytes, FindsAFieldAfterMultiByteCharacters) {
         std::size_t begin, end;
     } cases[] = {
         {Encoding::Utf8, 2, 2, true, 2, 7},   {Encoding::Utf8, 4, 2, true, 7, 9},
-        {Encoding::Utf8, 5, 2, false, 0, 0},  {Encoding::SingleByte, 2, 2, true, 2, 4},
-        {Encoding::SingleByte, 8, 1, true, 8, 9}, {Encoding::SingleByte, 8, 2, false, 0, 0},
+        {Encoding::Utf8, 5, 2, false, 0, 0},  {Encoding::Windows1252, 2, 2, true, 2, 4},
+        {Encoding::Windows1252, 8, 1, true, 8, 9}, {Encoding::Windows1252, 8, 2, false, 0, 0},
     };
     for (const Case& c : cases) {
-        const auto bytes = CharactersToBytes(line, c.encoding, c.start, c.length);
+        const auto bytes = FieldBytes(line, c.encoding, c.start, c.length);
         ASSERT_EQ(bytes.has_value(), c.found) << c.start;
         if (c.found) {
-            EXPECT_EQ(bytes->begin, c.begin);
+            EXPECT_EQ(bytes->start, c.begin);
             EXPECT_EQ(bytes->end, c.end);
         }
     }
-    EXPECT_EQ(DetectEncoding("abc"), Encoding::SingleByte);
-    EXPECT_EQ(DetectEncoding(line), Encoding::Utf8);
-    EXPECT_EQ(DetectEncoding("M\xFCller \xC3\xA9"), Encoding::SingleByte);  // not valid UTF-8
 }
 
 TEST(EditField, ReplacesExactlyTheFieldsCharactersOnItsLine) {
@@ -152,7 +149,7 @@ TEST(EditField, ReplacesExactlyTheFieldsCharactersOnItsLine) {
         const FieldEdit edit = EditField(fields, document, Encoding::Utf8, 1, c.field, c.value, Language::English);
         ASSERT_EQ(edit.refusal, "");
         EXPECT_EQ(Apply(document, {edit.edit}), "first\r\n" + std::string(c.after) + "\r\nlast");
-        EXPECT_EQ(CharacterCount(c.after, Encoding::Utf8), CharacterCount(line, Encoding::Utf8));
+        EXPECT_EQ(encoding::CharacterCount(c.after, Encoding::Utf8), encoding::CharacterCount(line, Encoding::Utf8));
     }
     const struct {
         std::int64_t line;
@@ -216,7 +213,7 @@ TEST(UpdateTrailer, BringsCountsAndTotalsUpToDateAndTheCheckFindsNoTrailerFault)
         Gz321Document fixture;
         c.change(fixture);
         const std::string before = fixture.Join("\r\n");
-        const TrailerUpdate update = UpdateTrailer(fixture.bericht, before, Encoding::SingleByte, Language::English);
+        const TrailerUpdate update = UpdateTrailer(fixture.bericht, before, Encoding::Windows1252, Language::English);
         ASSERT_EQ(update.refusal, "");
         EXPECT_EQ(update.changes.size(), c.changes);
         const std::string after = Apply(before, update.edits);
@@ -233,7 +230,7 @@ TEST(UpdateTrailer, NamesTheChangedFieldsWithTheirValuesBeforeAndAfter) {
     Gz321Document fixture;
     fixture.lines.erase(fixture.lines.begin() + static_cast<long>(fixture.LineOf("17")));
     const TrailerUpdate update =
-        UpdateTrailer(fixture.bericht, fixture.Join(), Encoding::SingleByte, Language::English);
+        UpdateTrailer(fixture.bericht, fixture.Join(), Encoding::Windows1252, Language::English);
     ASSERT_EQ(update.changes.size(), 2u);
     EXPECT_EQ(update.changes[0].veld->Naam, "Aantal Tijdsbestedingrecords");
     EXPECT_EQ(update.changes[0].before, "000002");
@@ -260,7 +257,7 @@ TEST(UpdateTrailer, RefusesWhatItCannotCountWithTheReason) {
         SCOPED_TRACE(c.what);
         Gz321Document fixture;
         c.change(fixture);
-        const TrailerUpdate update = UpdateTrailer(fixture.bericht, fixture.Join(), Encoding::SingleByte, Language::English);
+        const TrailerUpdate update = UpdateTrailer(fixture.bericht, fixture.Join(), Encoding::Windows1252, Language::English);
         EXPECT_NE(update.refusal.find(c.reason), std::string::npos) << update.refusal;
         EXPECT_TRUE(update.edits.empty());
     }
@@ -279,6 +276,9 @@ TEST(UpdateTrailer, KeepsTheBytesOfAUtf8DocumentOutsideItsChangedFields) {
     EXPECT_EQ(update.changes[0].veld->Naam, "Totaal Declaratiebedrag");
     const std::string after = Apply(before, update.edits);
     ExpectOnlyTrailerChanged(before, after);
+    checks::CheckOptions utf8;
+    utf8.encoding = Encoding::Utf8;
+    EXPECT_EQ(Rules(checks::CheckDocument(fixture.bericht, after, utf8)), std::vector<checks::Rule>{});
 }
 
 }  // namespace
