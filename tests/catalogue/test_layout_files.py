@@ -1,7 +1,8 @@
-"""The catalogue generator on layout files it writes itself: bad input stops it with the
-file and line at fault, good input gives the C++ and the README table it should.
+"""The tools' reader of layout files (tools/layout_files.py) on files the test writes itself:
+bad input stops it with the file and line at fault, good input gives the fields' attributes
+and the README table it should.
 
-    python3 test_generate_catalogue.py [<repo>]   (by default the repository it lies in)
+    python3 test_layout_files.py [<repo>]   (by default the repository it lies in)
 """
 
 import os
@@ -35,6 +36,32 @@ record 99 Sluitrecord
        1     2       2  -     -        -          Kenmerk Record
 """
 
+# GOOD with the optional columns, a record's place, and texts under a field.
+RICH = """\
+# a small definition for the tests
+standaard  ZZ301
+versie     01
+subversie  00
+codes      998 999
+bron       written by the test
+kolommen   start eind lengte type patroon verplicht nummer sleutel codelijst naam
+
+record 01 Voorlooprecord
+bron the test's header
+ouder -
+voorkomen 1 1
+#  start  eind  lengte  type  patroon  verplicht  nummer sleutel codelijst naam
+       1     2       2  N     -        M          0101  T  -  Kenmerk Record
+       3     5       3  N     NNN      M          - - -  Code
+       6     7       2  N     -        M          - - -  Versienummer Berichtstandaard
+       8     9       2  N     -        C          - - -  Subversienummer Berichtstandaard
+      10    13       4  -     -        M          - - -  "Uzovi-nummer "
+      14    20       7  AN    -        S          - - -  Reserve
+
+record 99 Sluitrecord
+       1     2       2  -     -        -          - - -  Kenmerk Record
+"""
+
 # GOOD's lines: 2-5 standaard to codes, 6 bron, 8 record 01, 9 its bron, 11-16 its fields
 # (11 the record kind, 12 the code, 14 the subversion, 15 "Uzovi-nummer ", 16 the filler),
 # 18 record 99, 19 its field.
@@ -47,11 +74,10 @@ def changed(old, new, text=GOOD):
     return text.replace(old, new, 1)
 
 
-class Generator(unittest.TestCase):
+class LayoutFiles(unittest.TestCase):
     def setUp(self):
-        self.scratch = tempfile.mkdtemp(prefix="korvex-generator-")
+        self.scratch = tempfile.mkdtemp(prefix="korvex-layout-files-")
         self.layouts = os.path.join(self.scratch, "layouts")
-        self.out = os.path.join(self.scratch, "out")
         self.readme = os.path.join(self.scratch, "README.md")
         os.mkdir(self.layouts)
         with open(self.readme, "w", encoding="utf-8", newline="") as f:
@@ -66,17 +92,22 @@ class Generator(unittest.TestCase):
             f.write(content.encode("utf-8") if isinstance(content, str) else content)
         return path
 
-    def run_generator(self):
+    def run_generator(self, *extra):
         return subprocess.run(
-            [sys.executable, os.path.join(REPO, "tools", "generate_catalogue.py"),
-             "--layouts", self.layouts, "--out", self.out, "--readme", self.readme],
+            [sys.executable, os.path.join(REPO, "tools", "layout_files.py"),
+             "--layouts", self.layouts, "--readme", self.readme, *extra],
             capture_output=True, text=True)
 
+    def readme_text(self):
+        with open(self.readme, encoding="utf-8") as f:
+            return f.read()
+
     def assert_fails(self, where, message):
+        before = self.readme_text()
         result = self.run_generator()
         self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
         self.assertIn(f"{where}: {message}", result.stderr)
-        self.assertFalse(os.path.exists(self.out), "nothing is written on a fault")
+        self.assertEqual(self.readme_text(), before, "nothing is written on a fault")
 
     def test_bad_layout_names_file_and_line(self):
         cases = [
@@ -155,6 +186,48 @@ class Generator(unittest.TestCase):
                 path = self.write("ZZ301V0100.layout", content)
                 self.assert_fails(f"{path}:{line}", message)
 
+    def test_bad_new_parts_name_file_and_line(self):
+        rich = RICH
+        # Lines: 7 kolommen, 9 record 01, 10 bron, 11 ouder, 12 voorkomen, 14-19 its fields.
+        cases = [
+            ("nummer of another record", changed("0101  T", "0201  T", rich), 14,
+             "nummer '0201' is not four digits beginning with the record kind 01"),
+            ("sleutel", changed("0101  T", "0101  X", rich), 14, "sleutel 'X' is not T, L or -"),
+            ("most below least", changed("voorkomen 1 1", "voorkomen 2 1", rich), 12,
+             "voorkomen 2 1: the most is below the least"),
+            ("ouder not a record", changed("ouder -", "ouder 04", rich), 11,
+             "ouder 04 is not a record of the file"),
+            ("ouder without voorkomen", changed("voorkomen 1 1\n", "", rich), 11,
+             "record 01 has ouder but no voorkomen"),
+            ("text before any field", changed("ouder -\n", "ouder -\nconditie always\n", rich), 12,
+             "conditie belongs under a field"),
+            ("too few columns", changed("0101  T  -  Kenmerk", "0101  Kenmerk", rich), 14,
+             "a field has ten columns"),
+            ("unknown column", changed("sleutel codelijst naam", "sleutel kleur naam", rich), 7,
+             "kolommen names start eind lengte type patroon verplicht"),
+        ]
+        for what, content, line, message in cases:
+            with self.subTest(what):
+                path = self.write("ZZ301V0100.layout", content)
+                self.assert_fails(f"{path}:{line}", message)
+        # The rich form itself is good, and the reader takes every attribute.
+        rich = changed("0101  T  -  Kenmerk Record\n",
+                       "0101  T  COD001-VEKT  Kenmerk Record\n  waarden 01\n  toelichting one\n"
+                       "  toelichting \"two\"\n", rich)
+        path = self.write("ZZ301V0100.layout", rich)
+        result = self.run_generator()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        sys.path.insert(0, os.path.join(REPO, "tools"))
+        import layout_files
+        layout = layout_files.read_layout(path)
+        header, trailer = layout.regels
+        veld = header.velden[0]
+        self.assertEqual((veld.type, veld.nummer, veld.sleutel, veld.codelijst),
+                         ("N", "0101", "T", "COD001-VEKT"))
+        self.assertEqual(veld.texts, {"waarden": "01", "toelichting": 'one\n"two"'})
+        self.assertEqual((header.ouder, header.voorkomen), ("", (1, 1)))
+        self.assertEqual((trailer.ouder, trailer.voorkomen), (None, None))
+
     def test_two_definitions_may_not_share_a_code_and_version(self):
         self.write("ZZ301V0100.layout", GOOD)
         other = self.write("ZZ302V0100.layout", changed("ZZ301", "ZZ302", changed("998 999", "997 999")))
@@ -166,46 +239,23 @@ class Generator(unittest.TestCase):
             f.write("# Title\n<!-- standards:begin -->\n")
         self.assert_fails(self.readme, "expected one line <!-- standards:begin --> and, after it")
 
-    def test_good_layout_gives_the_cpp_and_the_readme_table(self):
+    def test_good_layout_gives_the_readme_table(self):
         # A byte-order mark and CR LF line ends are allowed.
         self.write("ZZ301V0100.layout", b"\xef\xbb\xbf" + GOOD.replace("\n", "\r\n").encode("utf-8"))
+        self.assertEqual(self.run_generator("--check").returncode, 1, "the old table is stale")
         result = self.run_generator()
         self.assertEqual(result.returncode, 0, result.stderr)
-        with open(os.path.join(self.out, "ZZ301V0100.cpp"), encoding="utf-8") as f:
-            cpp = f.read()
-        # Positions from 0 with the end excluded; a type only where the file gives one.
-        for expected in ['{"Kenmerk Record", 2, 0, 2, "", "M", "N"},',
-                         '{"Uzovi-nummer ", 4, 9, 13, "", "M"},',
-                         '{"Reserve", 7, 13, 20, "", "S", "AN"},',
-                         '{"Kenmerk Record", 2, 0, 2, "", ""},',
-                         'Codes = {"998", "999"};',
-                         "//   01 Voorlooprecord  the test's header"]:
-            self.assertIn(expected, cpp)
-        with open(self.readme, encoding="utf-8") as f:
-            readme = f.read()
+        readme = self.readme_text()
         self.assertTrue(readme.startswith("# Title\n\n## Supported standards\n\n<!-- standards:begin -->\n"))
         self.assertIn("| ZZ301V0100 | ZZ301 | 1.0 | 998, 999 | 01 99 | 99 |\n", readme)
         self.assertIn("1 definitions, 2 record kinds: 1 described field by field, 1 without", readme)
         self.assertTrue(readme.endswith("<!-- standards:end -->\n"))
         self.assertNotIn("old", readme)
-
-    def test_unchanged_files_are_not_rewritten_and_stale_ones_removed(self):
-        self.write("ZZ301V0100.layout", GOOD)
-        other = self.write("ZZ302V0100.layout", changed("ZZ301", "ZZ302", changed("998 999", "997")))
-        first = self.run_generator()
-        self.assertEqual(first.returncode, 0, first.stderr)
-        self.assertIn("wrote", first.stdout)
-        os.remove(other)
-        with open(os.path.join(self.out, "Mine.cpp"), "w") as f:
-            f.write("// not generated\n")
-        stamps = {n: os.stat(os.path.join(self.out, n)).st_mtime_ns for n in os.listdir(self.out)}
-        second = self.run_generator()
-        self.assertEqual(second.returncode, 0, second.stderr)
-        self.assertEqual(sorted(os.listdir(self.out)),
-                         ["Definitions.h", "Mine.cpp", "Registry.cpp", "ZZ301V0100.cpp"])
-        self.assertIn("removed", second.stdout)
-        self.assertEqual(stamps["ZZ301V0100.cpp"],
-                         os.stat(os.path.join(self.out, "ZZ301V0100.cpp")).st_mtime_ns)
+        # Up to date now: checked, and not written again.
+        stamp = os.stat(self.readme).st_mtime_ns
+        self.assertEqual(self.run_generator("--check").returncode, 0)
+        self.assertEqual(self.run_generator().returncode, 0)
+        self.assertEqual(stamp, os.stat(self.readme).st_mtime_ns)
 
 
 if __name__ == "__main__":
