@@ -114,11 +114,14 @@ std::optional<std::string> ToWindows1252(std::string_view value) {
     return result;
 }
 
-void PrintChange(const DocumentInput& input, const editing::Change& change, std::ostream& out) {
+// The values in UTF-8, as the tool writes all text, whatever the file's encoding.
+void PrintChange(const DocumentInput& input, const editing::Change& change, Encoding encoding, std::ostream& out) {
     const Veld& veld = *change.veld;
+    const std::string before = encoding::ToUtf8(change.before, encoding);
+    const std::string after = encoding::ToUtf8(change.after, encoding);
     out << input.Shown() << ':' << change.line + 1 << ": " << Printable(veld.Naam, 200) << " (" << veld.Start + 1
-        << '-' << veld.Eind << "): '" << Printable(change.before, change.before.size()) << "' -> '"
-        << Printable(change.after, change.after.size()) << "'\n";
+        << '-' << veld.Eind << "): '" << Printable(before, before.size()) << "' -> '"
+        << Printable(after, after.size()) << "'\n";
 }
 
 // Writes the corrected document where the options say, if they say.
@@ -179,7 +182,7 @@ ExitCode RunSet(const Options& options, std::ostream& out, std::ostream& err) {
                                                        options.line - 1, options.field, value, checks::Language::English);
     if (!edit.refusal.empty())
         return Refused(input, "line " + std::to_string(options.line) + ": " + edit.refusal, err);
-    PrintChange(input, edit.change, out);
+    PrintChange(input, edit.change, document->encoding, out);
     return Write(options, input, *document, editing::Apply(document->bytes, {edit.edit}), out, err);
 }
 
@@ -197,7 +200,7 @@ ExitCode RunTrailer(const Options& options, std::ostream& out, std::ostream& err
     if (!update.refusal.empty())
         return Refused(input, update.refusal, err);
     for (const editing::Change& change : update.changes)
-        PrintChange(input, change, out);
+        PrintChange(input, change, document->encoding, out);
     if (update.changes.empty())
         out << input.Shown() << ": the trailer is up to date\n";
     return Write(options, input, *document, editing::Apply(document->bytes, update.edits), out, err);

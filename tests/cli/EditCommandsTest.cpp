@@ -126,6 +126,8 @@ TEST_F(EditCommands, SetWritesTheFieldPaddedAndRefusesWhatDoesNotFit) {
         {"3", "naam", "Jan", ":3: Naam (17-20): '    ' -> 'Jan '", "0220240115000123Jan "},
         {"2", "Naam", "", ":2: Naam (17-20): 'Piet' -> '    '", "0220240115000123    "},
         {"2", "Datum", "20240229", ":2: Datum (3-10): '20240115' -> '20240229'", "0220240229000123Piet"},
+        // A value given in UTF-8 for a Windows-1252 file is written in 1252, and shown in UTF-8.
+        {"3", "Naam", "J\xC3\xBC", ":3: Naam (17-20): '    ' -> 'J\xC3\xBC  '", "0220240115000123J\xFC  "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
