@@ -1,6 +1,7 @@
 #include "editing/FieldEdit.h"
 
 #include <algorithm>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 
@@ -24,12 +25,44 @@ std::string_view TrimTrailingBlanks(std::string_view text) noexcept {
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
-// The sheet's expression of the allowed values, matched whole. One the
-// standard library cannot read allows anything: it is the sheet's, not the user's fault.
-bool Allowed(std::string_view waarden, std::string_view value) {
+// UTF-8 as wide characters, so that an expression's ranges such as À-ÿ are
+// ranges of letters, not of bytes; none for bytes that are no UTF-8.
+std::optional<std::wstring> Wide(std::string_view utf8) {
+    std::wstring text;
+    while (!utf8.empty()) {
+        const encoding::Character character = encoding::NextUtf8(utf8);
+        if (!character.valid)
+            return std::nullopt;
+        const auto lead = static_cast<unsigned char>(utf8[0]);
+        char32_t code = character.length == 1   ? lead
+                        : character.length == 2 ? lead & 0x1Fu
+                        : character.length == 3 ? lead & 0x0Fu
+                                                : lead & 0x07u;
+        for (std::size_t i = 1; i < character.length; ++i)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
+        if constexpr (sizeof(wchar_t) == 2) {
+            if (code > 0xFFFF) {
+                code -= 0x10000;
+                text += static_cast<wchar_t>(0xD800 + (code >> 10));
+                code = 0xDC00 + (code & 0x3FF);
+            }
+        }
+        text += static_cast<wchar_t>(code);
+        utf8.remove_prefix(character.length);
+    }
+    return text;
+}
+
+// The sheet's expression of the allowed values (a regular expression, written
+// for the whole field, padding included), matched whole. One the standard
+// library cannot read allows anything: it is the sheet's fault, not the user's.
+bool Allowed(std::string_view waarden, std::string_view value, Encoding encoding) {
+    const std::optional<std::wstring> expression = Wide(waarden);
+    const std::optional<std::wstring> text = Wide(encoding::ToUtf8(value, encoding));
+    if (!expression || !text)
+        return true;
     try {
-        const std::regex expression(waarden.begin(), waarden.end(), std::regex::ECMAScript);
-        return std::regex_match(value.begin(), value.end(), expression);
+        return std::regex_match(*text, std::wregex(*expression, std::regex::ECMAScript));
     } catch (const std::regex_error&) {
         return true;
     }
@@ -80,8 +113,8 @@ Fit FitValue(const Veld& veld, std::string_view value, Encoding encoding, Langua
         written.append(padding, ' ');
     }
 
-    if (!veld.Waarden.empty() && !value.empty() && !Allowed(veld.Waarden, written) &&
-        !Allowed(veld.Waarden, TrimTrailingBlanks(value)))
+    if (!veld.Waarden.empty() && !value.empty() && !Allowed(veld.Waarden, written, encoding) &&
+        !Allowed(veld.Waarden, TrimTrailingBlanks(value), encoding))
         return refuse(Say(language, "geen van de toegestane waarden: ", "not one of the allowed values: ") +
                       std::string(veld.Waarden));
 

@@ -46,6 +46,9 @@ public:
         add("Reserve", 3, "", "S", "AN", {}, "0207");
         add("Burgerservicenummer", 9, "NNNNNNNNN", "N", "N", {}, "0208");
         add("Aantal", 4, "NNNN", "M", "", {}, "0209");
+        // As Vektis' sheets write allowed values: for the whole field, padding included.
+        add("Voorletters", 6, "", "N", "AN", "^[a-zA-Z\xC3\x80-\xC3\xBF][a-zA-Z\xC3\x80-\xC3\xBF\\s]{5}", "0210");
+        add("Landcode", 2, "", "N", "AN", "\\s{2}|0{2}|[A-Za-z]{2}", "0211");
         Regels.push_back(std::move(regel));
     }
 };
@@ -83,6 +86,11 @@ TEST(FitValue, WritesEachTypeAsItsLayoutWantsOrRefusesWithTheReason) {
         {"Burgerservicenummer", "123456789", {}, "eleven"},
         {"Aantal", "7", "0007", {}},  // no type: a pattern of N is numeric
         {"Kenmerk Record", "03", {}, "record kind"},
+        {"Voorletters", "PJ", "PJ    ", {}},
+        {"Voorletters", "\xC9", "\xC9     ", {}},  // É, in Windows-1252: a letter of the range
+        {"Voorletters", "1A", {}, "allowed values"},
+        {"Landcode", "NL", "NL", {}},
+        {"Landcode", "N1", {}, "allowed values"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.veld) + " <- '" + std::string(c.value) + "'");
