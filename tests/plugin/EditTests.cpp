@@ -209,7 +209,8 @@ TEST_F(Editing, InAUtf8DocumentTheFieldIsItsCharacters) {
 TEST_F(Editing, PasteWritesTheTrimmedClipboardOrRefusesWithTheReason) {
     Open(fixture.Join("\r\n"));
     const std::int64_t start = FieldStart(fixture.LineOf("04"), "04", "Zorgverlenerscode 2e Hoofdbehandelaar");
-    host.Caret(start);
+    // A selection over several lines: the caret's field is the one written.
+    host.Sci(sci::SETSEL, 0, static_cast<LPARAM>(start));
     const std::string clip = " 4321 \r\n";
     host.Sci(SCI_COPYTEXT, clip.size(), reinterpret_cast<LPARAM>(clip.c_str()));
     host.RunCommand(PasteField);
