@@ -46,12 +46,17 @@ struct Options {
 constexpr std::int64_t largestDocument = std::int64_t{1} << 30;
 
 struct Document {
+    std::string shown;  // the input's name as messages show it
+    bool standardInput = false;
     std::string bytes;
     const Bericht* bericht = nullptr;
     Encoding encoding = Encoding::Windows1252;
 };
 
-std::optional<Document> ReadDocument(const Options& options, DocumentInput& input, std::ostream& err) {
+// The whole document, read and the file closed again: Windows replaces no file
+// that is still open.
+std::optional<Document> ReadDocument(const Options& options, std::ostream& err) {
+    DocumentInput input(options.file);
     if (options.inPlace && input.IsStandardInput()) {
         input.Fail(err, "--in-place needs a file, not standard input");
         return std::nullopt;
@@ -60,6 +65,8 @@ std::optional<Document> ReadDocument(const Options& options, DocumentInput& inpu
     if (!recognised)
         return std::nullopt;
     Document document;
+    document.shown = input.Shown();
+    document.standardInput = input.IsStandardInput();
     document.bericht = recognised->bericht;
     document.bytes.assign(recognised->head);
     for (std::string_view slice = input.Next(); !slice.empty(); slice = input.Next()) {
@@ -115,17 +122,18 @@ std::optional<std::string> ToWindows1252(std::string_view value) {
 }
 
 // The values in UTF-8, as the tool writes all text, whatever the file's encoding.
-void PrintChange(const DocumentInput& input, const editing::Change& change, Encoding encoding, std::ostream& out) {
+void PrintChange(const Document& document, const editing::Change& change, std::ostream& out) {
+    const Encoding encoding = document.encoding;
     const Veld& veld = *change.veld;
     const std::string before = encoding::ToUtf8(change.before, encoding);
     const std::string after = encoding::ToUtf8(change.after, encoding);
-    out << input.Shown() << ':' << change.line + 1 << ": " << Printable(veld.Naam, 200) << " (" << veld.Start + 1
+    out << document.shown << ':' << change.line + 1 << ": " << Printable(veld.Naam, 200) << " (" << veld.Start + 1
         << '-' << veld.Eind << "): '" << Printable(before, before.size()) << "' -> '"
         << Printable(after, after.size()) << "'\n";
 }
 
 // Writes the corrected document where the options say, if they say.
-ExitCode Write(const Options& options, const DocumentInput& input, const Document& document,
+ExitCode Write(const Options& options, const Document& document,
                const std::string& corrected, std::ostream& out, std::ostream& err) {
     const auto fail = [&](const fs::path& target, const std::string& reason) {
         err << "korvex: cannot write " << Printable(target.string()) << ": " << Printable(reason) << '\n';
@@ -141,13 +149,13 @@ ExitCode Write(const Options& options, const DocumentInput& input, const Documen
         }
         if (!WriteSafely(target, corrected, reason))
             return fail(target, reason);
-        out << "Wrote " << input.Shown() << (options.noBackup ? "" : " (the original in " + input.Shown() + ".bak)")
+        out << "Wrote " << document.shown << (options.noBackup ? "" : " (the original in " + document.shown + ".bak)")
             << '\n';
     } else if (options.outputOption->count() > 0) {
         const fs::path target(options.output);
         std::error_code error;
-        if (!input.IsStandardInput() && fs::equivalent(target, fs::path(options.file), error)) {
-            err << "korvex: " << input.Shown() << ": -o names the input itself: give --in-place to change it\n";
+        if (!document.standardInput && fs::equivalent(target, fs::path(options.file), error)) {
+            err << "korvex: " << document.shown << ": -o names the input itself: give --in-place to change it\n";
             return ExitCode::Usage;
         }
         if (!WriteSafely(target, corrected, reason))
@@ -157,8 +165,8 @@ ExitCode Write(const Options& options, const DocumentInput& input, const Documen
     return Finish(out, err);
 }
 
-ExitCode Refused(const DocumentInput& input, std::string_view reason, std::ostream& err) {
-    err << "korvex: " << input.Shown() << ": " << Printable(reason, 400) << '\n';
+ExitCode Refused(const Document& document, std::string_view reason, std::ostream& err) {
+    err << "korvex: " << document.shown << ": " << Printable(reason, 400) << '\n';
     return ExitCode::Faults;
 }
 
@@ -167,23 +175,22 @@ ExitCode RunSet(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.layoutsOption->count() > 0)
         if (const ExitCode code = userLayouts.Install(options.layouts, err); code != ExitCode::Ok)
             return code;
-    DocumentInput input(options.file);
-    const std::optional<Document> document = ReadDocument(options, input, err);
+    const std::optional<Document> document = ReadDocument(options, err);
     if (!document)
         return ExitCode::Unreadable;
     std::string value = options.value;
     if (document->encoding == Encoding::Windows1252) {
         const std::optional<std::string> converted = ToWindows1252(value);
         if (!converted)
-            return Refused(input, "the value has a character that a single-byte (Windows-1252) document cannot hold", err);
+            return Refused(*document, "the value has a character that a Windows-1252 document cannot hold", err);
         value = *converted;
     }
     const editing::FieldEdit edit = editing::EditField(*document->bericht, document->bytes, document->encoding,
                                                        options.line - 1, options.field, value, checks::Language::English);
     if (!edit.refusal.empty())
-        return Refused(input, "line " + std::to_string(options.line) + ": " + edit.refusal, err);
-    PrintChange(input, edit.change, document->encoding, out);
-    return Write(options, input, *document, editing::Apply(document->bytes, {edit.edit}), out, err);
+        return Refused(*document, "line " + std::to_string(options.line) + ": " + edit.refusal, err);
+    PrintChange(*document, edit.change, out);
+    return Write(options, *document, editing::Apply(document->bytes, {edit.edit}), out, err);
 }
 
 ExitCode RunTrailer(const Options& options, std::ostream& out, std::ostream& err) {
@@ -191,19 +198,18 @@ ExitCode RunTrailer(const Options& options, std::ostream& out, std::ostream& err
     if (options.layoutsOption->count() > 0)
         if (const ExitCode code = userLayouts.Install(options.layouts, err); code != ExitCode::Ok)
             return code;
-    DocumentInput input(options.file);
-    const std::optional<Document> document = ReadDocument(options, input, err);
+    const std::optional<Document> document = ReadDocument(options, err);
     if (!document)
         return ExitCode::Unreadable;
     const editing::TrailerUpdate update =
         editing::UpdateTrailer(*document->bericht, document->bytes, document->encoding, checks::Language::English);
     if (!update.refusal.empty())
-        return Refused(input, update.refusal, err);
+        return Refused(*document, update.refusal, err);
     for (const editing::Change& change : update.changes)
-        PrintChange(input, change, document->encoding, out);
+        PrintChange(*document, change, out);
     if (update.changes.empty())
-        out << input.Shown() << ": the trailer is up to date\n";
-    return Write(options, input, *document, editing::Apply(document->bytes, update.edits), out, err);
+        out << document->shown << ": the trailer is up to date\n";
+    return Write(options, *document, editing::Apply(document->bytes, update.edits), out, err);
 }
 
 void AddCommonOptions(CLI::App& command, Options& options) {
