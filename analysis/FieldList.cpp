@@ -10,12 +10,14 @@ void Main::FieldListClick(const Veld& entry) {
     if (!regel) {
         form->UpdateAlgemeen(std::nullopt, std::nullopt, std::nullopt);
         form->UpdateVeld(std::nullopt, std::nullopt);
+        form->UpdateVeldDetails(nullptr);
         return;
     }
     // By the name the entry shows: of two fields with one name, the first.
     const Veld* veld = regel->FindVeldByNaam(entry.ToString());
     if (!veld) {
         form->UpdateVeld(std::nullopt, std::nullopt);
+        form->UpdateVeldDetails(nullptr);
         return;
     }
     if (!views)

@@ -9,6 +9,10 @@ namespace korvex {
 
 namespace {
 constexpr int utf8CodePage = 65001;
+// The bytes of a line whose characters are counted: four times more columns
+// than any record has. A longer line (a file without line ends) costs no more;
+// its columns beyond are past every field.
+constexpr Position countedBytes = Position{1} << 14;
 }  // namespace
 
 LineColumns::LineColumns(Editor& editor, DocumentBounds& bounds, Position lineStart, Position lineEnd,
@@ -22,9 +26,10 @@ LineColumns::LineColumns(Editor& editor, DocumentBounds& bounds, Position lineSt
     const Span line = bounds.Clamp(lineStart, lineEnd - lineStart);
     if (line.length <= 0)
         return;
-    const Position count = editor.CountCharacters(line.start, line.End());
-    if (count != line.length)
-        characters = std::clamp<Position>(count, 0, line.length);
+    countedEnd = line.start + std::min(line.length, countedBytes);
+    const Position count = editor.CountCharacters(line.start, countedEnd);
+    if (count != countedEnd - line.start)
+        characters = std::clamp<Position>(count, 0, countedEnd - line.start);
 }
 
 Position LineColumns::PositionOf(std::int64_t column) {
@@ -65,9 +70,9 @@ Span LineColumns::Field(const Veld& veld) {
 std::int32_t LineColumns::ColumnAfter(Position position) {
     if (!characters || position <= lineStart)
         return korvex::ColumnAfter(position, lineStart);
-    if (position >= lineEnd) {
-        // Past the last character (inside a CR LF): counted on in bytes.
-        const std::int64_t column = *characters + (position - lineEnd) + 1;
+    if (position >= countedEnd) {
+        // Past the last character counted (inside a CR LF): on in bytes.
+        const std::int64_t column = *characters + (position - countedEnd) + 1;
         return static_cast<std::int32_t>(std::min<std::int64_t>(column, std::numeric_limits<std::int32_t>::max()));
     }
     const Position count = std::clamp<Position>(editor.CountCharacters(lineStart, position), 0, *characters);

@@ -27,7 +27,8 @@ public:
     [[nodiscard]] Position LineEnd() const noexcept { return lineEnd; }
     // Columns are bytes on this line.
     [[nodiscard]] bool Bytes() const noexcept { return !characters; }
-    // The line's columns, its line end not counted.
+    // The line's columns, its line end not counted (of a line longer than any
+    // record, those of its first 16 KiB).
     [[nodiscard]] std::int64_t Length() const noexcept { return characters ? *characters : lineEnd - lineStart; }
 
     // The position of a column, cut to [line start, line end].
@@ -44,6 +45,7 @@ private:
     Position lineStart;
     Position lineEnd;
     std::optional<Position> characters;  // of the line, where they are not its bytes
+    Position countedEnd = 0;             // where the count of characters stopped
     // The last column converted: the next is asked relative to it, so that a
     // walk over a line's fields steps over each character once.
     std::int64_t anchorColumn = 0;

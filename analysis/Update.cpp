@@ -180,6 +180,7 @@ void Main::DoUpdateAll(bool charAdded) {
         form->ClearFields();
         form->UpdateAlgemeen(std::nullopt, std::nullopt, std::nullopt);
         form->UpdateVeld(std::nullopt, std::nullopt);
+        form->UpdateVeldDetails(nullptr);
         CheckInView(charAdded, 0, 0, 0, nullptr);
         return;
     }
@@ -234,10 +235,12 @@ void Main::DoUpdateAll(bool charAdded) {
     if (!wanted.veld) {
         form->ClearSelection();
         form->UpdateVeld(std::nullopt, std::nullopt);
+        form->UpdateVeldDetails(nullptr);
         return;
     }
     form->SelectField(*wanted.veld);
     form->UpdateVeld(wanted.veld->Patroon, wanted.veld->Verplicht);
+    form->UpdateVeldDetails(wanted.veld);
 }
 
 }  // namespace korvex

@@ -69,7 +69,7 @@ std::int64_t Report::OmittedTotal() const noexcept {
 }
 
 DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
-    : rules(bericht, options.encoding), findings(options.maxPerRule), counts(bericht.Regels.size(), 0) {
+    : rules(bericht, options.encoding), findings(options.maxPerRule, options.stream), counts(bericht.Regels.size(), 0) {
     // A UTF-8 character takes up to four bytes.
     carryRoom = rules.LongestRecord() * (options.encoding == encoding::Encoding::Utf8 ? 4 : 1);
     carry.reserve(carryRoom);
@@ -198,10 +198,10 @@ void DocumentChecker::CheckWhole(std::string_view line, LineEnd lineEnd) {
         CheckLine(line, static_cast<std::int64_t>(line.size()), lineEnd, std::nullopt);
         return;
     }
-    std::optional<std::int64_t> firstInvalid;
-    if (const auto invalid = encoding::FirstInvalidUtf8(line))
-        firstInvalid = encoding::ColumnOf(line, encoding::Encoding::Utf8, *invalid);
-    CheckLine(line, encoding::CharacterCount(line, encoding::Encoding::Utf8), lineEnd, firstInvalid);
+    encoding::Utf8Reader reader;  // one pass for the count and the first invalid byte
+    reader.Feed(line);
+    reader.Finish();
+    CheckLine(line, reader.Characters(), lineEnd, reader.FirstInvalid());
 }
 
 void DocumentChecker::CheckCarry(LineEnd lineEnd) {

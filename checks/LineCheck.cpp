@@ -297,10 +297,10 @@ std::optional<std::size_t> LineCheck::Find(std::string_view line) const noexcept
 std::optional<std::size_t> LineCheck::Check(std::string_view line, std::int64_t lineNumber, FindingSink& sink) const {
     if (encoding == encoding::Encoding::Windows1252 || encoding::IsAscii(line))
         return Check(line, static_cast<std::int64_t>(line.size()), lineNumber, sink);
-    std::optional<std::int64_t> firstInvalid;
-    if (const auto invalid = encoding::FirstInvalidUtf8(line))
-        firstInvalid = encoding::ColumnOf(line, encoding, *invalid);
-    return Check(line, encoding::CharacterCount(line, encoding), lineNumber, sink, firstInvalid);
+    encoding::Utf8Reader reader;  // one pass for the count and the first invalid byte
+    reader.Feed(line);
+    reader.Finish();
+    return Check(line, reader.Characters(), lineNumber, sink, reader.FirstInvalid());
 }
 
 std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t length, std::int64_t lineNumber,

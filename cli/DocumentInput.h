@@ -124,4 +124,22 @@ struct TextPosition {
 };
 [[nodiscard]] TextPosition PositionOf(std::string_view text, std::size_t offset) noexcept;
 
+// "it is not a text file: a NUL byte at line L, column C": check's and export's verdict alike.
+[[nodiscard]] std::string NotText(TextPosition at);
+
+// Where the first NUL byte of a document lies, fed its slices in order; lines
+// counted as the checks count them.
+class NulFinder {
+public:
+    // The bytes of the slice before its first NUL (all of them where it has
+    // none); once one is found, Found() tells where.
+    std::string_view Feed(std::string_view bytes) noexcept;
+    [[nodiscard]] const std::optional<TextPosition>& Found() const noexcept { return found; }
+
+private:
+    TextPosition at;
+    bool lastCr = false;
+    std::optional<TextPosition> found;
+};
+
 }  // namespace korvex::cli

@@ -14,7 +14,7 @@
 
 #include "cli/DocumentInput.h"
 #include "cli/Printable.h"
-#include "cli/SafeWrite.h"
+#include "cli/Files.h"
 #include "cli/Subcommand.h"
 #include "cli/UserLayouts.h"
 #include "editing/FieldEdit.h"
@@ -144,10 +144,10 @@ ExitCode Write(const Options& options, const Document& document,
         const fs::path target(options.file);
         if (!options.noBackup) {
             const fs::path backup(options.file + ".bak");
-            if (!WriteSafely(backup, document.bytes, reason))
+            if (!ReplaceFile(backup, document.bytes, reason))
                 return fail(backup, reason);
         }
-        if (!WriteSafely(target, corrected, reason))
+        if (!ReplaceFile(target, corrected, reason))
             return fail(target, reason);
         out << "Wrote " << document.shown << (options.noBackup ? "" : " (the original in " + document.shown + ".bak)")
             << '\n';
@@ -158,7 +158,7 @@ ExitCode Write(const Options& options, const Document& document,
             err << "korvex: " << document.shown << ": -o names the input itself: give --in-place to change it\n";
             return ExitCode::Usage;
         }
-        if (!WriteSafely(target, corrected, reason))
+        if (!ReplaceFile(target, corrected, reason))
             return fail(target, reason);
         out << "Wrote " << Printable(options.output) << '\n';
     }

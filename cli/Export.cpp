@@ -12,6 +12,7 @@
 #include "catalogue/Bericht.h"
 #include "checks/LineCheck.h"
 #include "cli/DocumentInput.h"
+#include "cli/OptionValues.h"
 #include "cli/Printable.h"
 #include "cli/RecordText.h"
 #include "cli/Subcommand.h"
@@ -27,6 +28,7 @@ struct Options {
     bool keepBlanks = false;
     bool excel = false;
     std::string separator = ",";
+    std::string header = "naam";
     std::string encoding = "auto";
     std::string layouts;
     CLI::Option* layoutsOption = nullptr;
@@ -35,14 +37,23 @@ struct Options {
 // Excel keeps at most this many characters in a text constant of a formula.
 constexpr std::size_t excelTextLimit = 255;
 
+// A spreadsheet runs a cell that begins with one of these as a formula (a tab or
+// a CR before one is skipped by some), whatever program wrote the file.
+bool StartsAsFormula(std::string_view value) noexcept {
+    return !value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos;
+}
+
 // A cell as RFC 4180 writes it: quoted where it holds the separator, a quote
-// or a line end, with its quotes doubled.
-void WriteCell(std::string_view value, char separator, std::ostream& out) {
+// or a line end, with its quotes doubled. A value that would be run as a
+// formula gets a ' before it, which spreadsheets take as "this is text"; only
+// --excel's own text formulas are written as formulas.
+void WriteCell(std::string_view value, char separator, std::ostream& out, bool formula = false) {
+    const std::string_view guard = !formula && StartsAsFormula(value) ? "'" : "";
     if (value.find_first_of(std::string{'"', '\r', '\n', separator}) == std::string_view::npos) {
-        out << value;
+        out << guard << value;
         return;
     }
-    out << '"';
+    out << '"' << guard;
     for (const char c : value) {
         if (c == '"')
             out << '"';
@@ -52,24 +63,36 @@ void WriteCell(std::string_view value, char separator, std::ostream& out) {
 }
 
 // Excel reads a cell ="000123" as the text 000123, where it would make 000123
-// the number 123, 20240115 a number and 1-2 a date.
-std::string ExcelText(std::string_view value) {
-    std::string formula = "=\"";
+// the number 123, 20240115 a number and 1-2 a date. The value is the formula's
+// text constant, never run, whatever it begins with. Excel takes a constant of
+// at most 255 characters: a longer value is written as a plain cell.
+void WriteExcelCell(std::string_view value, char separator, std::ostream& out) {
+    if (value.empty() || value.size() > excelTextLimit) {
+        WriteCell(value, separator, out);
+        return;
+    }
+    std::string text = "=\"";
     for (const char c : value) {
         if (c == '"')
-            formula += '"';
-        formula += c;
+            text += '"';
+        text += c;
     }
-    formula += '"';
-    return formula;
+    text += '"';
+    WriteCell(text, separator, out, true);
 }
 
 // The fields' names as column headings, each once: a name that repeats (as
-// "Reserve" does) gets its number among them, "Reserve (2)".
-std::vector<std::string> Headings(const Regel& regel) {
+// "Reserve" does) gets its number among them, "Reserve (2)". By element number, each
+// field's number where the definition gives one, else its name.
+std::vector<std::string> Headings(const Regel& regel, bool byNummer) {
     std::vector<std::string> headings;
     std::set<std::string> taken;
     for (const Veld& veld : regel.Velden) {
+        if (byNummer && !veld.Nummer.empty() && !taken.contains(std::string(veld.Nummer))) {
+            headings.emplace_back(veld.Nummer);
+            taken.insert(headings.back());
+            continue;
+        }
         std::string heading(veld.Naam);
         for (int n = 2; taken.contains(heading); ++n)
             heading = std::string(veld.Naam) + " (" + std::to_string(n) + ')';
@@ -108,7 +131,7 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
     const Regel& regel = *record.regel;
     const char separator = options.separator == "tab" ? '\t' : options.separator.front();
 
-    const std::vector<std::string> headings = Headings(regel);
+    const std::vector<std::string> headings = Headings(regel, options.header == "nummer");
     for (std::size_t i = 0; i < headings.size(); ++i) {
         if (i > 0)
             out << separator;
@@ -138,17 +161,28 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
                 encoding::AppendUtf8(cell, value, *encoding);
                 value = cell;
             }
-            if (options.excel && !value.empty() && value.size() <= excelTextLimit)
-                WriteCell(ExcelText(value), separator, out);
+            if (options.excel)
+                WriteExcelCell(value, separator, out);
             else
                 WriteCell(value, separator, out);
         }
         out << '\n';
         return static_cast<bool>(out);
     };
+    // A NUL byte makes it no text file, as check says: no row from it on.
     LineSplitter lines(check.LongestRecord(), *encoding);
-    if (!SplitDocument(input, head, lines, onLine))
+    NulFinder nul;
+    bool goOn = true;
+    for (std::string_view slice = head; goOn && !slice.empty() && !nul.Found(); slice = input.Next())
+        goOn = lines.Feed(nul.Feed(slice), onLine);
+    if (input.Failed())
         return input.Fail(err, input.Reason());
+    if (const auto at = nul.Found()) {
+        out.flush();
+        return input.Fail(err, NotText(*at));
+    }
+    if (goOn)
+        lines.Finish(onLine);
     if (const ExitCode written = Finish(out, err); written != ExitCode::Ok)
         return written;
     if (otherLength > 0) {
@@ -169,8 +203,10 @@ Subcommand AddExport(CLI::App& korvex) {
     command->footer(
         "Writes a header row of the record's field names (a name that repeats, such as\n"
         "Reserve, numbered: Reserve (2)), then a row per line of that record kind, in\n"
-        "the file's order. Cells are quoted as RFC 4180 says where they hold the\n"
-        "separator or a quote; rows end as the tool's lines do (CR LF on Windows).\n"
+        "the file's order; with --header nummer, a field's heading is its element number\n"
+        "(0413) where the definition gives one. Cells are quoted as RFC 4180 says where\n"
+        "they hold the separator or a quote; rows end as the tool's lines do (CR LF on\n"
+        "Windows).\n"
         "Values are the file's text as it is, leading zeros and blanks included;\n"
         "only trailing blanks are left out (--keep-blanks keeps them). The output is\n"
         "UTF-8; positions count characters of the file's encoding (--encoding; auto\n"
@@ -183,15 +219,25 @@ Subcommand AddExport(CLI::App& korvex) {
         "the text 000123 (values over 255 bytes stay plain). Excel with Dutch settings\n"
         "expects ; between cells: --separator ';'.\n"
         "\n"
+        "A value or field name that begins with =, +, -, @, a tab or a CR is written with\n"
+        "a ' before it, so that no spreadsheet runs it as a formula (with --excel, values\n"
+        "are text formulas, never run).\n"
+        "\n"
         "Exit status: 0 written; 1 written, but lines of the record had another length\n"
-        "(named on standard error); 2 the file cannot be read or recognised, or its\n"
-        "definition has no such record kind (or bad usage).");
+        "(named on standard error); 2 the file cannot be read or recognised, holds a NUL\n"
+        "byte (no text file: nothing from that line on is written), or its definition\n"
+        "has no such record kind (or bad usage).");
     command->add_option("FILE", options->file, "An EI file; - for standard input")->required();
     command->add_option("--record", options->record, "The record kind to write, e.g. 04")->required();
     command->add_flag("--keep-blanks", options->keepBlanks, "Keep the values' trailing blanks");
     command->add_flag("--excel", options->excel, "Write each value as =\"value\", which Excel keeps as text");
     command->add_option("--separator", options->separator, "Between cells: , or ; or tab")
-        ->check(CLI::IsMember({",", ";", "tab"}))
+        ->transform(OneOf({",", ";", "tab"}))
+        ->type_name("SEP")
+        ->capture_default_str();
+    command->add_option("--header", options->header, "The header row: the fields' naam, or their element nummer")
+        ->transform(OneOf({"naam", "nummer"}))
+        ->type_name("WHAT")
         ->capture_default_str();
     AddEncodingOption(*command, options->encoding);
     options->layoutsOption = command->add_option(

@@ -11,6 +11,7 @@
 #include "catalogue/Bericht.h"
 #include "checks/LineCheck.h"
 #include "cli/DocumentInput.h"
+#include "cli/OptionValues.h"
 #include "cli/Printable.h"
 #include "cli/RecordText.h"
 #include "cli/Subcommand.h"
@@ -61,17 +62,26 @@ void PrintLine(const DocumentInput& input, std::string_view klasse, const checks
     std::vector<std::string> names;
     std::size_t nameWidth = std::string_view("Field").size();
     std::size_t positionWidth = std::string_view("Position").size();
+    constexpr std::size_t numberWidth = std::string_view("Number").size();
+    constexpr std::size_t typeWidth = std::string_view("Type").size();
     for (const Veld& veld : regel.Velden) {
         names.push_back(Printable(veld.Naam, 200));
         nameWidth = std::max(nameWidth, Width(names.back()));
         positionWidth = std::max(positionWidth, Position(veld).size());
     }
+    const auto orDash = [](std::string_view text, std::size_t most) {
+        return text.empty() ? std::string("-") : Printable(text, most);
+    };
     Pad(out, "Field", nameWidth + 2);
+    Pad(out, "Number", numberWidth + 2);
+    Pad(out, "Type", typeWidth + 2);
     Pad(out, "Position", positionWidth + 2);
     out << "Value\n";
     for (std::size_t i = 0; i < regel.Velden.size(); ++i) {
         const Veld& veld = regel.Velden[i];
         Pad(out, names[i], nameWidth + 2);
+        Pad(out, orDash(veld.Nummer, numberWidth), numberWidth + 2);
+        Pad(out, orDash(veld.Type, typeWidth), typeWidth + 2);
         Pad(out, Position(veld), positionWidth + 2);
         const FieldText text = FieldOf(veld, line, length, encoding);
         // Written as UTF-8 whatever the file's encoding; in UTF-8 a byte that is no character shows as \xNN.
@@ -143,7 +153,8 @@ Subcommand AddShow(CLI::App& korvex) {
     CLI::App* command = korvex.add_subcommand("show", "Show the fields of a line of an EI file");
     command->footer(
         "Prints the line's record kind and name and its definition, then one row per\n"
-        "field: its name, its position (from 1, first-last, as Vektis' record-layout\n"
+        "field: its name, its element number and type (N or AN; - where the definition\n"
+        "gives none), its position (from 1, first-last, as Vektis' record-layout\n"
         "sheets count) and its value exactly as the line holds it, written in UTF-8,\n"
         "control characters and bytes that are no UTF-8 escaped (\\t, \\xNN). Positions\n"
         "count characters: of UTF-8 or of Windows-1252 (--encoding; auto decides from the\n"
@@ -155,7 +166,8 @@ Subcommand AddShow(CLI::App& korvex) {
         "or the line is of no record kind of its definition (or bad usage).");
     command->add_option("FILE", options->file, "An EI file; - for standard input")->required();
     command->add_option("--line", options->line, "The line to show, from 1")
-        ->check(CLI::PositiveNumber)
+        ->transform(DecimalNumber(1, "a line number"))
+        ->type_name("N")
         ->capture_default_str();
     AddEncodingOption(*command, options->encoding);
     options->layoutsOption = command->add_option(

@@ -17,7 +17,18 @@ namespace korvex::cli {
 namespace {
 
 constexpr std::string_view offsetHeader =
-    "class\tcodes\trecord\trecord name\tfield\tlength\tstart (from 0)\tend (exclusive)\tpattern\tmandatory";
+    "class\tcodes\trecord\trecord name\tfield\tlength\tstart (from 0)\tend (exclusive)\tpattern\tmandatory\t"
+    "number\ttype\tkey\tcode list";
+
+// A row's first ten columns, class to mandatory: what every definition gives. The
+// other four (number, type, key, code list) are there, each empty where not given.
+std::string Placed(const std::string& row) {
+    EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 13) << row;
+    std::size_t at = 0;
+    for (int tabs = 0; tabs < 10 && at != std::string::npos; ++tabs)
+        at = row.find('\t', at + (tabs > 0 ? 1 : 0));
+    return row.substr(0, at);
+}
 
 TEST(CliCatalogue, ListsOneDefinitionFieldByFieldUnderAHeader) {
     const Result r = RunTool({"catalogue", "GZ340V0100"});
@@ -26,9 +37,13 @@ TEST(CliCatalogue, ListsOneDefinitionFieldByFieldUnderAHeader) {
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 1u + 8u + 20u + 4u);
     EXPECT_EQ(lines[0], offsetHeader);
-    EXPECT_EQ(lines[1], "GZ340V0100\t249\t01\tVoorlooprecord\tKenmerk Record\t2\t0\t2\t\tM");
-    EXPECT_EQ(lines[2], "GZ340V0100\t249\t01\tVoorlooprecord\tCode Externe-integratiebericht\t3\t2\t5\tNNN\tM");
-    EXPECT_EQ(lines.back(), "GZ340V0100\t249\t99\tSluitrecord\tReserve\t152\t18\t170\t\tS");
+    EXPECT_EQ(Placed(lines[1]), "GZ340V0100\t249\t01\tVoorlooprecord\tKenmerk Record\t2\t0\t2\t\tM");
+    EXPECT_EQ(Placed(lines[2]), "GZ340V0100\t249\t01\tVoorlooprecord\tCode Externe-integratiebericht\t3\t2\t5\tNNN\tM");
+    EXPECT_EQ(Placed(lines.back()), "GZ340V0100\t249\t99\tSluitrecord\tReserve\t152\t18\t170\t\tS");
+    // A class is one class in any case, as show and check take it.
+    const Result lower = RunTool({"catalogue", "gz340v0100"});
+    EXPECT_EQ(lower.code, ExitCode::Ok);
+    EXPECT_EQ(lower.out, r.out);
 }
 
 TEST(CliCatalogue, CountsPositionsAsVektisSheetsWhenAsked) {
@@ -37,10 +52,11 @@ TEST(CliCatalogue, CountsPositionsAsVektisSheetsWhenAsked) {
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 33u);
     EXPECT_EQ(lines[0],
-              "class\tcodes\trecord\trecord name\tfield\tlength\tstart (from 1)\tend (inclusive)\tpattern\tmandatory");
-    EXPECT_EQ(lines[1], "GZ340V0100\t249\t01\tVoorlooprecord\tKenmerk Record\t2\t1\t2\t\tM");
-    EXPECT_EQ(lines[2], "GZ340V0100\t249\t01\tVoorlooprecord\tCode Externe-integratiebericht\t3\t3\t5\tNNN\tM");
-    EXPECT_EQ(lines.back(), "GZ340V0100\t249\t99\tSluitrecord\tReserve\t152\t19\t170\t\tS");
+              "class\tcodes\trecord\trecord name\tfield\tlength\tstart (from 1)\tend (inclusive)\tpattern\tmandatory\t"
+              "number\ttype\tkey\tcode list");
+    EXPECT_EQ(Placed(lines[1]), "GZ340V0100\t249\t01\tVoorlooprecord\tKenmerk Record\t2\t1\t2\t\tM");
+    EXPECT_EQ(Placed(lines[2]), "GZ340V0100\t249\t01\tVoorlooprecord\tCode Externe-integratiebericht\t3\t3\t5\tNNN\tM");
+    EXPECT_EQ(Placed(lines.back()), "GZ340V0100\t249\t99\tSluitrecord\tReserve\t152\t19\t170\t\tS");
     EXPECT_EQ(RunTool({"catalogue", "--positions=offset", "GZ340V0100"}).out,
               RunTool({"catalogue", "GZ340V0100"}).out);
 }
@@ -49,9 +65,9 @@ TEST(CliCatalogue, KeepsCodesTrailingBlanksAndRegistryOrder) {
     const Result zh = RunTool({"catalogue", "ZH308V0702"});
     const auto zhLines = Lines(zh.out);
     ASSERT_GE(zhLines.size(), 2u);
-    EXPECT_EQ(zhLines[1], "ZH308V0702\t101,103,156,160,162\t01\tVoorlooprecord\tKenmerk Record\t2\t0\t2\t\tM");
+    EXPECT_EQ(Placed(zhLines[1]), "ZH308V0702\t101,103,156,160,162\t01\tVoorlooprecord\tKenmerk Record\t2\t0\t2\t\tM");
     const Result ef = RunTool({"catalogue", "EF301V0101"});
-    EXPECT_NE(ef.out.find("\tVoorlooprecord\tUzovi-nummer \t4\t13\t17\t\tM\n"), std::string::npos);
+    EXPECT_NE(ef.out.find("\tVoorlooprecord\tUzovi-nummer \t4\t13\t17\t\tM\t"), std::string::npos);
     EXPECT_NE(ef.out.find("\t18\t(e)125 formulierrecord \tKenmerk Record\t"), std::string::npos);
 
     const Result all = RunTool({"catalogue"});
@@ -71,7 +87,6 @@ TEST(CliCatalogue, NamesTheClosestClassesToAnUnknownOne) {
         std::string_view asked;
         std::string_view message;
     } cases[] = {
-        {"zh308v0900", "no built-in definition named 'zh308v0900'; did you mean ZH308V0900?"},
         {"ZH308V0703", "'ZH308V0703'; closest: ZH308V0702, ZH308V0800, ZH308V0900\n"},
         {"zh308v0950", "closest: ZH308V0900, ZH308V0800, ZH308V0702\n"},
         {"ZH308", "closest: ZH308V0702, ZH308V0800, ZH308V0900\n"},
@@ -110,6 +125,44 @@ TEST(CliCatalogue, RefusesBadUsageWithTheUsageOnErr) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("Run 'korvex help"), std::string::npos) << r.err;
     }
+}
+
+// Numbers are decimal digits only, and every usage error says in plain words
+// what the option takes: no parser's type names, limits or capitals.
+TEST(CliUsage, OptionValuesAreReadAsWrittenAndRefusedInPlainWords) {
+    const struct {
+        std::vector<std::string_view> args;
+        std::string_view message;
+    } cases[] = {
+        {{"show", "x.asc", "--line", "0"},
+         "korvex: --line: '0' is less than 1; it takes a line number: a whole number from 1 up, in the digits 0-9\n"},
+        {{"show", "x.asc", "--line", "0x10"}, "--line: '0x10' is no number; it takes a line number"},
+        {{"show", "x.asc", "--line", "1e3"}, "--line: '1e3' is no number; it takes a line number"},
+        {{"show", "x.asc", "--line", "-3"}, "--line: '-3' is no number"},
+        {{"show", "x.asc", "--line", "99999999999999999999"}, "--line: '99999999999999999999' is too large"},
+        {{"show", "x.asc", "--line="}, "korvex: --line: a value is missing\n"},
+        {{"check", "--max-per-rule", "-1", "x.asc"},
+         "--max-per-rule: '-1' is no number; it takes a count: a whole number from 0 up, in the digits 0-9\n"},
+        {{"check", "--max-per-rule", "1.5", "x.asc"}, "'1.5' is no number"},
+        {{"check", "--lang", "fr", "x.asc"}, "korvex: --lang: 'fr' is not one of its values; it takes 'en', 'nl'\n"},
+        {{"check", "--format", "xml", "x.asc"}, "--format: 'xml' is not one of its values; it takes 'text', 'json'\n"},
+        {{"export", "x.asc", "--record", "04", "--separator", "|"},
+         "--separator: '|' is not one of its values; it takes ',', ';', 'tab'\n"},
+        {{"catalogue", "--positions", "sheet"}, "--positions: 'sheet' is not one of its values; it takes 'offset', 'vektis'"},
+        {{"catalogue", "A", "B"}, "korvex: the following argument was not expected: B\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(c.args.begin(), c.args.end())));
+        const Result r = RunTool(c.args);
+        EXPECT_EQ(r.code, ExitCode::Usage);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        for (const std::string_view parser : {"TEXT", "INT", "not in range", "Could not convert", "0.000000"})
+            EXPECT_EQ(r.err.find(parser), std::string::npos) << r.err;
+    }
+
+    // Leading zeros are decimal: 010 is ten, not the octal eight (show's --line: in DocumentCommandsTest).
+    const Result json = RunTool({"check", "--max-per-rule", "010", "--format", "json", "no-such-file.asc"});
+    EXPECT_NE(json.out.find("\"maxPerRule\": 10,"), std::string::npos) << json.out;
 }
 
 TEST(CliHelp, PrintsTheUsageOnOutWithSuccess) {
@@ -202,6 +255,49 @@ TEST(CliCatalogue, ListsUserLayoutsForThatCommandOnly) {
     const Result builtIn = RunTool({"catalogue", "GZ340V0100"});
     EXPECT_EQ(builtIn.out.find("\tEigen veld\t"), std::string::npos) << builtIn.out;
     EXPECT_EQ(Lines(builtIn.out).size(), Lines(user.out).size());
+    fs::remove_all(folder);
+}
+
+// What the sheets say of fields and records, from a user's layout: the four columns, and
+// the record tree with --structure.
+TEST(CliCatalogue, ListsNumberTypeKeyCodeListAndTheRecordTree) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "korvex-cli-test-structure";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "ZZ301V0100.layout", std::ios::binary)
+        << "standaard ZZ301\nversie 01\nsubversie 00\ncodes 901\n"
+           "kolommen start eind lengte type patroon verplicht nummer sleutel codelijst naam\n"
+           "record 01 Voorlooprecord\nouder -\nvoorkomen 1 1\n"
+           "1 2 2 N - M 0101 T - Kenmerk Record\n3 5 3 N NNN M 0102 - COD002-VEKT Code\n"
+           "6 7 2 N - M 0103 - - Versie\n8 9 2 N - M 0104 - - Subversie\n"
+           "record 02 Verzekerdenrecord\nouder -\nvoorkomen 1 *\n1 2 2 N - M 0201 T - Kenmerk Record\n"
+           "record 04 Prestatierecord\nouder 02\nvoorkomen 0 *\n1 2 2 N - M 0401 T - Kenmerk Record\n"
+           "3 4 2 AN - M 0402 L - Sleutel\n"
+           "record 98 Commentaarrecord\nouder *\nvoorkomen 0 9\n1 2 2 N - M 9801 T - Kenmerk Record\n"
+           "record 99 Sluitrecord\n1 2 2 N - M - - - Kenmerk Record\n";
+    const std::string folderArg = folder.string();
+
+    const Result fields = RunTool({"catalogue", "--layouts", folderArg, "ZZ301V0100"});
+    ASSERT_EQ(fields.code, ExitCode::Ok) << fields.err;
+    const auto lines = Lines(fields.out);
+    EXPECT_EQ(lines[2], "ZZ301V0100\t901\t01\tVoorlooprecord\tCode\t3\t2\t5\tNNN\tM\t0102\tN\t\tCOD002-VEKT");
+    EXPECT_EQ(lines[7], "ZZ301V0100\t901\t04\tPrestatierecord\tSleutel\t2\t2\t4\t\tM\t0402\tAN\tL\t");
+    EXPECT_EQ(lines.back(), "ZZ301V0100\t901\t99\tSluitrecord\tKenmerk Record\t2\t0\t2\t\tM\t\tN\t\t");
+
+    const Result tree = RunTool({"catalogue", "--layouts", folderArg, "ZZ301V0100", "--structure"});
+    ASSERT_EQ(tree.code, ExitCode::Ok) << tree.err;
+    EXPECT_EQ(tree.out,
+              "ZZ301V0100: records, each under the one it belongs under, with how often it occurs there\n"
+              "01  Voorlooprecord                      1..1\n"
+              "02  Verzekerdenrecord                   1..*\n"
+              "    04  Prestatierecord                 0..*\n"
+              "98  Commentaarrecord                    0..9  under whichever record it follows\n"
+              "99  Sluitrecord                         (its place is not given)\n");
+
+    const Result noClass = RunTool({"catalogue", "--structure"});
+    EXPECT_EQ(noClass.code, ExitCode::Usage);
+    EXPECT_NE(noClass.err.find("--structure needs a CLASS"), std::string::npos) << noClass.err;
     fs::remove_all(folder);
 }
 

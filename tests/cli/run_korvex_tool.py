@@ -19,6 +19,7 @@ so and exits 77 (skipped).
 """
 import argparse
 import hashlib
+import os
 import json
 import subprocess
 import sys
@@ -35,19 +36,20 @@ LAYOUT = """standaard  TS901
 versie     01
 subversie  00
 codes      999
+kolommen   start eind lengte type patroon verplicht nummer naam
 
 record 01 Voorlooprecord
-   1   2   2  N   -         M  Kenmerk Record
-   3   5   3  N   NNN       M  Code Externe-integratiebericht
-   6   7   2  N   -         M  Versienummer Berichtstandaard
-   8   9   2  N   -         C  Subversienummer Berichtstandaard
-  10  20  11  AN  -         S  Reserve
+   1   2   2  N   -         M  0101  Kenmerk Record
+   3   5   3  N   NNN       M  0102  Code Externe-integratiebericht
+   6   7   2  N   -         M  0103  Versienummer Berichtstandaard
+   8   9   2  N   -         C  0104  Subversienummer Berichtstandaard
+  10  20  11  AN  -         S  0105  Reserve
 
 record 02 Regelrecord
-   1   2   2  N   -         M  Kenmerk Record
-   3  10   8  N   EEJJMMDD  M  Datum
-  11  16   6  N   -         M  Bedrag
-  17  20   4  AN  -         S  Reserve
+   1   2   2  N   -         M  0201  Kenmerk Record
+   3  10   8  N   EEJJMMDD  M  0202  Datum
+  11  16   6  N   -         M  0203  Bedrag
+  17  20   4  AN  -         S  -     Reserve
 """
 HEADER = b"019990100" + b" " * 11
 LINE = b"0220240115000123    "
@@ -72,7 +74,7 @@ def main():
         for name, data in (("stdout", done.stdout), ("stderr", done.stderr)):
             lone_lf = data.replace(b"\r\n", b"").count(b"\n")
             if windows and lone_lf:
-                failures.append(f"{args}: {name} has {lone_lf} line(s) without CR LF")
+                failures.append(f"{args}: {name} has {lone_lf} line(s) without CR LF: {data[:300]!r}")
             if not windows and b"\r" in data:
                 failures.append(f"{args}: {name} has a CR")
             texts.append(data.replace(b"\r\n", b"\n").decode("utf-8"))
@@ -128,7 +130,7 @@ def main():
     # Non-ASCII names pass as UTF-8 bytes.
     expect(["catalogue", "AW319V0104"], 0, out_has=["AW319V0104\t"])
 
-    expect(["catalogue", "zh308v0900"], 3, err_has=["ZH308V0900"])
+    expect(["catalogue", "zh308v0900"], 0, out_has=["ZH308V0900\t101\t01\tVoorlooprecord\tKenmerk Record\t"])
     expect(["catalogue", "ZH308V0703"], 3, err_has=["closest: ZH308V0702, ZH308V0800, ZH308V0900"])
     expect([], 2, err_has=[usage])
     expect(["katalogus"], 2, err_has=["katalogus", "korvex help"])
@@ -138,7 +140,7 @@ def main():
     expect(["catalogue", HOSTILE], 3, err_has=["\\x1B[2J\\x07yyy", "..."])
     expect(["catalogue", "ZH308V0702", HOSTILE], 2, err_has=["\\x1B[2J\\x07yyy", "..."])
     with tempfile.TemporaryDirectory() as folder:
-        check_documents(Path(folder), expect, failures)
+        check_documents(Path(folder), expect, failures, windows, options)
     with tempfile.TemporaryDirectory() as temporary:
         import_cases(Path(temporary), expect, failures)
     return summary(failures, options)
@@ -171,7 +173,7 @@ def import_cases(temporary, expect, failures):
         failures.append("import -o DIR: the file differs from standard output, or has a CR")
     expect(["layout", "check", str(out / "ZZ901V0203.layout")], 0, out="")
     expect(["catalogue", "--layouts", str(out), "ZZ901V0203"], 0,
-           out_has=["ZZ901V0203\t901,902\t03\tDebiteurrecord\tNaam Debiteur\t25\t2\t27\t\tM\n"])
+           out_has=["ZZ901V0203\t901,902\t03\tDebiteurrecord\tNaam Debiteur\t25\t2\t27\t\tM\t0312\tAN\t\t\n"])
 
     # Faults of the sheet: named on standard error with their place, nothing written.
     kept = out / "kept.layout"
@@ -181,9 +183,10 @@ def import_cases(temporary, expect, failures):
                     "'Burgerservicenummer (bsn) Verzekerde' (row 13) ends at 9: positions 10 to 11 are in no field"])
     if kept.read_bytes() != b"as it was":
         failures.append("import -o FILE of a sheet with a fault changed the file")
-    expect(["import", str(sheets / "truncated.xlsx")], 1, err_has=["truncated.xlsx: ", "damaged or incomplete"])
-    expect(["import", str(sheets / "notes.txt")], 1, err_has=["notes.txt: this is not a record-layout sheet"])
-    expect(["import", str(sheets / "old.xls")], 1, err_has=["save it as an Excel workbook (.xlsx)"])
+    # A file that cannot be read as a sheet: 2, as for one that cannot be read at all.
+    expect(["import", str(sheets / "truncated.xlsx")], 2, err_has=["truncated.xlsx: ", "damaged or incomplete"])
+    expect(["import", str(sheets / "notes.txt")], 2, err_has=["notes.txt: this is not a record-layout sheet"])
+    expect(["import", str(sheets / "old.xls")], 2, err_has=["save it as an Excel workbook (.xlsx)"])
     expect(["import", str(sheets / "absent.xlsx")], 2, err_has=["absent.xlsx: there is no such file"])
     expect(["import"], 2, err_has=["SHEET is required", "Usage: korvex import"])
     expect(["import", str(sheets / "small.xlsx"), "-o", str(out / "no" / "such" / "x.layout")], 4,
@@ -219,12 +222,13 @@ def real_sheets(folder, expect):
             expect(["import", str(folder / sheet), "-o", temporary], 0, out_has=[f"{klasse}.layout"])
             built_in = expect(["catalogue", klasse], 0)
             expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
-    expect(["import", str(folder / "ZH308v9.0_BERu2.xls")], 1, err_has=["Excel 97-2003 workbook (.xls)"])
+    expect(["import", str(folder / "ZH308v9.0_BERu2.xls")], 2, err_has=["Excel 97-2003 workbook (.xls)"])
 
 
-def check_documents(folder, expect, failures):
+def check_documents(folder, expect, failures, windows, options):
     """check, show and export on files and standard input: the exit codes, the
-    streams, and on Windows standard input read in binary mode."""
+    streams, and on Windows standard input read in binary mode and wildcards
+    expanded by the program itself."""
     layouts = folder / "layouts"
     layouts.mkdir()
     (layouts / "ts901.layout").write_text(LAYOUT, encoding="utf-8")
@@ -257,6 +261,22 @@ def check_documents(folder, expect, failures):
 
     expect(["check", str(folder / "missing.txt")], 2, err_has=["missing.txt: there is no such file"],
            out_on_failure=True)
+    if windows:
+        # cmd.exe hands *.txt over as it is: korvex.exe expands it; what matches nothing stays.
+        expect(["check", *use, str(folder / "*.txt")], 1, out_on_failure=True,
+               out_has=[f"broken.txt:3:3: field.date: invalid date: 20241301 [Datum]\n",
+                        "korvex check: 2 files, 6 lines: 1 finding in 1 file\n"])
+        expect(["check", *use, str(folder / "*.none")], 2, out_on_failure=True,
+               err_has=["*.none: there is no such file"])
+    else:
+        # A folder as standard input: the reason in the tool's words, not the C++ library's.
+        stdin = os.open(folder, os.O_RDONLY)
+        try:
+            done = subprocess.run([options.tool, "check", "-"], stdin=stdin, capture_output=True, timeout=60)
+        finally:
+            os.close(stdin)
+        if done.returncode != 2 or done.stderr != b"korvex: <stdin>: standard input is a folder, not a file\n":
+            failures.append(f"check - < folder: exit {done.returncode}, stderr {done.stderr[:200]!r}")
     expect(["check", str(folder)], 2, err_has=["this is a folder, not a file"], out_on_failure=True)
     expect(["check", "-"], 2, err_has=["korvex: <stdin>: it is empty"], out_on_failure=True)
     expect(["check", str(correct)], 2, err_has=["code '999'", "--layouts DIR"], out_on_failure=True,
@@ -264,14 +284,16 @@ def check_documents(folder, expect, failures):
 
     expect(["show", *use, str(broken), "--line", "3"], 0,
            out=f"{broken}:3: record 02 Regelrecord of TS901V0100, 20 positions\n"
-               "Field           Position  Value\n"
-               "Kenmerk Record  1-2       02\n"
-               "Datum           3-10      20241301\n"
-               "Bedrag          11-16     000123\n"
-               "Reserve         17-20         \n")
+               "Field           Number  Type  Position  Value\n"
+               "Kenmerk Record  0201    N     1-2       02\n"
+               "Datum           0202    N     3-10      20241301\n"
+               "Bedrag          0203    N     11-16     000123\n"
+               "Reserve         -       AN    17-20         \n")
     expect(["show", *use, str(broken), "--line", "4"], 2, err_has=["there is no line 4: it has 3 lines"])
     expect(["export", *use, str(broken), "--record", "02"], 0,
            out="Kenmerk Record,Datum,Bedrag,Reserve\n02,20240115,000123,\n02,20241301,000123,\n")
+    expect(["export", *use, str(broken), "--record", "02", "--header", "nummer"], 0,
+           out="0201,0202,0203,Reserve\n02,20240115,000123,\n02,20241301,000123,\n")
     expect(["export", *use, "-", "--record", "02", "--excel"], 0, stdin=correct.read_bytes(),
            out='Kenmerk Record,Datum,Bedrag,Reserve\n'
                '"=""02""","=""20240115""","=""000123""",\n"=""02""","=""20240115""","=""000123""",\n')
@@ -297,15 +319,15 @@ def check_editing(folder, expect, failures):
            err_has=["invalid date"])
     if document.read_bytes() != original:
         failures.append("set: the input changed without --in-place")
-    expect(["set", *use, str(document), "--line", "2", "--field", "0202", "--value", "20240229", "--in-place"], 1,
-           err_has=["has no field 0202"])
-    expect(["set", *use, str(document), "--line", "2", "--field", "Datum", "--value", "20240229", "--in-place"], 0,
+    expect(["set", *use, str(document), "--line", "2", "--field", "0299", "--value", "20240229", "--in-place"], 1,
+           err_has=["has no field 0299"])
+    expect(["set", *use, str(document), "--line", "2", "--field", "0202", "--value", "20240229", "--in-place"], 0,
            out_has=[f"{document}:2: Datum (3-10): '20240115' -> '20240229'"])
     if document.with_name("edit.txt.bak").read_bytes() != original or \
             document.read_bytes() != original.replace(b"0220240115", b"0220240229", 1):
         failures.append("set --in-place: not the file and backup expected")
     expect(["set", *use, str(document), "--line", "2", "--field", "Datum", "--value", "20240301", "-o", str(folder)], 4,
-           err_has=["a folder, not a file"], out_on_failure=True)
+           err_has=["it is a folder"], out_on_failure=True)
     expect(["trailer", *use, str(document)], 1, err_has=["the definition has no trailer record"])
 
 
