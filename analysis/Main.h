@@ -30,6 +30,9 @@ public:
     static constexpr int MENU_SEPERATOR = 3;
     static constexpr int MENU_ABOUT = 4;
     static constexpr int MENU_CHECK_FILE = 5;
+    static constexpr int MENU_EDIT_FIELD = 6;
+    static constexpr int MENU_PASTE_FIELD = 7;
+    static constexpr int MENU_UPDATE_TRAILER = 8;
 
     static constexpr std::wstring_view PluginName = L"Korvex";
 
@@ -179,6 +182,11 @@ public:
     static void menuEnableAlternateStylingClick();
     static void openAboutDialog();
     static void menuCheckFileClick();
+    // Correcting the document (host/EditCommands.cpp): the caret's field through
+    // a dialog or from the clipboard, and the trailer brought up to date.
+    static void menuEditFieldClick();
+    static void menuPasteFieldClick();
+    static void menuUpdateTrailerClick();
 
     // --- Panel docking (ui/). ---
     static void OpenDockableWindow();

@@ -631,6 +631,20 @@ void DocumentChecker::ReadTrailer(std::string_view start) {
     }
 }
 
+std::int64_t DocumentChecker::Counted(const Counter& counter) const noexcept {
+    return counter.allDetails ? detailLines : counts[counter.record];
+}
+
+TrailerTally DocumentChecker::Tally() const {
+    TrailerTally tally;
+    tally.line = trailerLine;
+    for (const Counter& counter : counters)
+        tally.counts.push_back({counter.veld, Counted(counter)});
+    for (const Total& total : totals)
+        tally.sums.push_back({total.amount, total.sign, total.sumKnown ? std::optional(total.sum) : std::nullopt});
+    return tally;
+}
+
 void DocumentChecker::FileFindings() {
     const std::string_view trailerKind = TrailerKind;
     while (depth > 0)
@@ -662,7 +676,7 @@ void DocumentChecker::FileFindings() {
     for (const Counter& counter : counters) {
         if (!counter.read)
             continue;
-        const std::int64_t counted = counter.allDetails ? detailLines : counts[counter.record];
+        const std::int64_t counted = Counted(counter);
         if (counter.value == counted)
             continue;
         Finding finding = AtField(Rule::FileCount, *trailerLine, *counter.veld, trailerKind);

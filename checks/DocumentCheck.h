@@ -47,6 +47,24 @@ struct Report {
     [[nodiscard]] bool Clean() const noexcept { return findings.empty(); }
 };
 
+// What a trailer should hold, counted by the rules its check compares with:
+// each counter's count of records and each total's signed sum of the detail
+// amounts (none where an amount could not be read or the sum overflows).
+struct TrailerTally {
+    struct Count {
+        const Veld* veld = nullptr;  // in the trailer
+        std::int64_t counted = 0;
+    };
+    struct Sum {
+        const Veld* amount = nullptr;  // in the trailer
+        const Veld* sign = nullptr;    // its debit/credit indicator
+        std::optional<std::int64_t> sum;
+    };
+    std::optional<std::int64_t> line;  // the (first) trailer's line; none without one
+    std::vector<Count> counts;
+    std::vector<Sum> sums;
+};
+
 class DocumentChecker {
 public:
     // Keeps a reference: the definition must outlive the checker.
@@ -63,6 +81,8 @@ public:
 
     // From now on, the findings within the cap go there (see CheckOptions::stream).
     void StreamTo(FindingSink* sink) noexcept { findings.PassOn(sink); }
+    // After Finish: what the trailer should hold.
+    [[nodiscard]] TrailerTally Tally() const;
 
     [[nodiscard]] std::int64_t LinesChecked() const noexcept { return line; }
     [[nodiscard]] std::int64_t BytesFed() const noexcept { return bytesFed; }
@@ -109,6 +129,7 @@ private:
     void KeepPrevious();
     bool Duplicate(std::size_t index, std::string_view start, std::int64_t length);
     void CheckSequence(const RecordRules& record, std::string_view start, std::string_view kind);
+    [[nodiscard]] std::int64_t Counted(const Counter& counter) const noexcept;
 
     LineCheck rules;
     CappedFindings findings;

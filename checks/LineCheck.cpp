@@ -188,6 +188,43 @@ std::optional<Rule> BrokenFormat(const FieldRule& rule, std::string_view value) 
     return std::nullopt;
 }
 
+// The rule a field's whole value breaks, if any, as Check finds it.
+std::optional<Rule> Fault(const FieldRule& rule, std::string_view value) {
+    const bool blank = AllBlank(value);
+    if (rule.filler)
+        return blank ? std::nullopt : std::optional<Rule>(Rule::FieldFiller);
+    if (blank) {
+        if (rule.mandatory)
+            return Rule::FieldMandatory;
+        return rule.numeric ? std::optional<Rule>(Rule::FieldNumeric) : std::nullopt;  // zero-filled, never blank
+    }
+    return FilledFault(rule, value);
+}
+
+// What there is to check of a field; `nines`: its definition gives an insured
+// without a citizen service number a dummy of nines.
+FieldRule RuleOf(const Veld& veld, bool nines) {
+    FieldRule rule;
+    rule.veld = &veld;
+    rule.start = veld.Start;
+    rule.length = veld.Lengte;
+    rule.mandatory = veld.Verplicht == "M";
+    rule.filler = veld.Verplicht == "S";
+    rule.bsn = !rule.filler && IsBsnField(veld.Naam);
+    rule.bsnNines = rule.bsn && nines;
+    rule.format = rule.filler ? Format::None : FormatOf(veld);
+    if (!rule.filler) {
+        rule.numeric = veld.Type == "N" && rule.format != Format::None;
+        rule.alignLeft = veld.Type == "AN";
+        rule.zerosUnfilled = rule.format == Format::Digits && ZerosAreUnfilled(veld);
+        if (!veld.Waarden.empty())
+            rule.allowed = AllowedValues::Compile(veld.Waarden);
+        if (!veld.Codelijst.empty())
+            rule.codes = codelists::Find(veld.Codelijst);
+    }
+    return rule;
+}
+
 // The only field of a record whose layout is not published is its kind.
 bool OnlyKindKnown(const Regel& regel) noexcept {
     return regel.Velden.size() <= 1 && (regel.Velden.empty() || regel.Velden.front().Eind <= 2);
@@ -229,6 +266,11 @@ Format FormatOf(const Veld& veld) noexcept {
     if (veld.Type == "N")
         return Format::Digits;
     return Format::None;
+}
+
+std::optional<Rule> FieldFault(const Veld& veld, std::string_view value) {
+    const bool nines = IsBsnField(veld.Naam) && veld.Conditie.find("negens") != std::string_view::npos;
+    return Fault(RuleOf(veld, nines), value);
 }
 
 bool PassesElevenTest(std::string_view number) noexcept {
@@ -275,31 +317,10 @@ LineCheck::LineCheck(const Bericht& bericht, encoding::Encoding encoding) : beri
             // The kind itself was matched to find the record.
             if (veld.Start == 0 && veld.Lengte == 2)
                 continue;
-            FieldRule rule;
-            rule.veld = &veld;
-            rule.start = veld.Start;
-            rule.length = veld.Lengte;
-            rule.mandatory = veld.Verplicht == "M";
-            rule.filler = veld.Verplicht == "S";
-            rule.bsn = !rule.filler && IsBsnField(veld.Naam);
-            rule.bsnNines = rule.bsn && nines;
-            rule.format = rule.filler ? Format::None : FormatOf(veld);
-            if (!rule.filler) {
-                rule.numeric = veld.Type == "N" && rule.format != Format::None;
-                rule.alignLeft = veld.Type == "AN";
-                rule.zerosUnfilled = rule.format == Format::Digits && ZerosAreUnfilled(veld);
-                bool unchecked = false;
-                if (!veld.Waarden.empty()) {
-                    rule.allowed = AllowedValues::Compile(veld.Waarden);
-                    unchecked |= rule.allowed == nullptr;
-                }
-                if (!veld.Codelijst.empty()) {
-                    rule.codes = codelists::Find(veld.Codelijst);
-                    unchecked |= rule.codes == nullptr;
-                }
-                if (unchecked)
-                    record.valuesUnchecked.push_back(&veld);
-            }
+            const FieldRule rule = RuleOf(veld, nines);
+            if ((!veld.Waarden.empty() && !rule.filler && rule.allowed == nullptr) ||
+                (!veld.Codelijst.empty() && !rule.filler && rule.codes == nullptr))
+                record.valuesUnchecked.push_back(&veld);
             if (rule.mandatory || rule.filler || rule.bsn || rule.format != Format::None || rule.alignLeft ||
                 rule.allowed || rule.codes)
                 record.fields.push_back(rule);

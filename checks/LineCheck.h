@@ -73,6 +73,10 @@ struct RecordRules {
 
 [[nodiscard]] Format FormatOf(const Veld& veld) noexcept;
 
+// The rule a field's whole value (all its positions, padding included) breaks,
+// as Check would find it in a line: mandatory, filler, type, format, values.
+[[nodiscard]] std::optional<Rule> FieldFault(const Veld& veld, std::string_view value);
+
 class LineCheck {
 public:
     // Keeps a reference: the definition must outlive the check. Positions are

@@ -17,11 +17,13 @@ namespace korvex::cli {
 namespace {
 
 // The subcommands, in the order the help lists them.
-constexpr std::array<AddSubcommand, 6> subcommandTable{
+constexpr std::array<AddSubcommand, 8> subcommandTable{
     &AddCatalogue,
     &AddCheck,
     &AddShow,
     &AddExport,
+    &AddSet,
+    &AddTrailer,
     &AddImport,
     &AddLayout,
 };

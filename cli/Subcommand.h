@@ -31,6 +31,9 @@ using AddSubcommand = Subcommand (*)(CLI::App& korvex);
 [[nodiscard]] Subcommand AddCheck(CLI::App& korvex);
 [[nodiscard]] Subcommand AddShow(CLI::App& korvex);
 [[nodiscard]] Subcommand AddExport(CLI::App& korvex);
+// `korvex set` and `korvex trailer`, in Edit.cpp.
+[[nodiscard]] Subcommand AddSet(CLI::App& korvex);
+[[nodiscard]] Subcommand AddTrailer(CLI::App& korvex);
 
 // Flushes out; a failed write is reported on err, never a short listing as success.
 [[nodiscard]] ExitCode Finish(std::ostream& out, std::ostream& err);

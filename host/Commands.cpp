@@ -34,7 +34,7 @@ struct Command {
 };
 
 // In index order: the host numbers its menu items in table order.
-constexpr std::array<Command, 6> commands{{
+constexpr std::array<Command, 9> commands{{
     {Main::MENU_ENABLE, L"Korvex editor actief", &GuardedCommand<&Main::menuEnablePluginClick>},
     {Main::MENU_DOCKABLE_WINDOW_VISIBLE, L"Definitievenster zichtbaar", &GuardedCommand<&Main::ToggleDockableWindowVisible>},
     {Main::MENU_ALTERNATE_STYLING, L"Alternate styling", &GuardedCommand<&Main::menuEnableAlternateStylingClick>},
@@ -42,6 +42,9 @@ constexpr std::array<Command, 6> commands{{
     {Main::MENU_ABOUT, L"Over", &GuardedCommand<&Main::openAboutDialog>},
     // After the first five, which keep their places and ids.
     {Main::MENU_CHECK_FILE, L"Bestand controleren", &GuardedCommand<&Main::menuCheckFileClick>},
+    {Main::MENU_EDIT_FIELD, L"Veld bewerken", &GuardedCommand<&Main::menuEditFieldClick>},
+    {Main::MENU_PASTE_FIELD, L"Plakken in veld", &GuardedCommand<&Main::menuPasteFieldClick>},
+    {Main::MENU_UPDATE_TRAILER, L"Sluitrecord bijwerken", &GuardedCommand<&Main::menuUpdateTrailerClick>},
 }};
 
 // The squiggle's indicator: asked of the host once, the first time a check

@@ -101,6 +101,12 @@ constexpr UINT GETLINECOUNT = 2154;
 constexpr UINT DOCLINEFROMVISIBLE = 2221;
 constexpr UINT LINESONSCREEN = 2370;
 constexpr UINT GETANCHORPOS = 2009;
+// Editing: one undo step, a target range replaced, a read-only document refused.
+constexpr UINT BEGINUNDOACTION = 2078;
+constexpr UINT ENDUNDOACTION = 2079;
+constexpr UINT GETREADONLY = 2140;
+constexpr UINT REPLACETARGET = 2194;
+constexpr UINT SETTARGETRANGE = 2686;
 }  // namespace sci
 
 // --- Records. ---

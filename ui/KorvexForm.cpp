@@ -464,6 +464,7 @@ LRESULT CALLBACK KorvexForm::ListProc(HWND list, UINT message, WPARAM wParam, LP
         case WM_LBUTTONDBLCLK: {
             const LRESULT result = passOn();
             self.pressedList = list;
+            self.fieldDoubleClicked = message == WM_LBUTTONDBLCLK && list == self.listBox1;
             return result;
         }
         case WM_LBUTTONUP: {
@@ -503,8 +504,12 @@ void KorvexForm::OnListButtonUp(HWND list, POINT point) {
     const int index = LOWORD(hit);
     if (::SendMessageW(list, LB_GETCURSEL, 0, 0) != index)
         return;
-    if (list == listBox1)
+    if (list == listBox1) {
         listBox1_Click(index);
+        // A double-click on a field: the caret is on it now, and the dialog edits it.
+        if (std::exchange(fieldDoubleClicked, false))
+            Main::menuEditFieldClick();
+    }
     else if (list == findingsList)
         FindingClick(index);
 }

@@ -62,6 +62,7 @@ private:
     HWND findingsList = nullptr;
     HFONT headingFont = nullptr;
     HWND pressedList = nullptr; // the left button went down on this list
+    bool fieldDoubleClicked = false;  // and it was the second click on the field list
     const Veld* detailsShown = nullptr;  // whose details the labels show; null: none
     bool checksShown = false;
     std::vector<std::pair<std::int64_t, std::int64_t>> findingPlaces;  // line, column per entry

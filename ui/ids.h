@@ -6,6 +6,7 @@
 #define IDD_KORVEX_FORM 100
 #define IDD_ABOUT 101
 #define IDD_CHANGELOG 102
+#define IDD_EDIT_FIELD 103
 
 // The change-log text (RCDATA: UTF-8, CR LF), built from ui/changelog.txt.
 #define IDR_CHANGELOG 200
@@ -51,6 +52,23 @@
 
 // Change-log dialog.
 #define IDC_CHANGELOG_TEXT 1201
+
+// "Veld bewerken": a label (_NOT) and a value per row, the verdict, OK and Cancel.
+#define IDC_EDITFIELD_NAAM_NOT 1301
+#define IDC_EDITFIELD_NAAM 1302
+#define IDC_EDITFIELD_NUMMER_NOT 1303
+#define IDC_EDITFIELD_NUMMER 1304
+#define IDC_EDITFIELD_TYPE_NOT 1305
+#define IDC_EDITFIELD_TYPE 1306
+#define IDC_EDITFIELD_PATROON_NOT 1307
+#define IDC_EDITFIELD_PATROON 1308
+#define IDC_EDITFIELD_HUIDIG_NOT 1309
+#define IDC_EDITFIELD_HUIDIG 1310
+#define IDC_EDITFIELD_NIEUW_NOT 1311
+#define IDC_EDITFIELD_NIEUW 1312
+#define IDC_EDITFIELD_WORDT_NOT 1313
+#define IDC_EDITFIELD_WORDT 1314
+#define IDC_EDITFIELD_STATUS 1315
 
 // Strings. The values Korvex chose itself (addresses, author, thanks) are the
 // block from IDS_WEBSITE_URL to IDS_THANKS_3.

@@ -18,6 +18,7 @@ the tool then lists with the built-in definitions; where DIR is absent it says
 so and exits 77 (skipped).
 """
 import argparse
+import hashlib
 import os
 import json
 import subprocess
@@ -110,7 +111,9 @@ def main():
         if not options.samples.is_dir():
             print(f"Vektis samples not found: {options.samples} is absent")
             return 77
-        check_samples(options.samples, expect)
+        with tempfile.TemporaryDirectory() as folder:
+            expect.folder = folder
+            check_samples(options.samples, expect)
         return summary(failures, options)
 
     usage = "Usage: korvex [OPTIONS] SUBCOMMAND"
@@ -296,6 +299,38 @@ def check_documents(folder, expect, failures, windows, options):
     expect(["export", *use, "-", "--record", "02", "--excel"], 0, stdin=correct.read_bytes(),
            out='Kenmerk Record,Datum,Bedrag,Reserve\n'
                '"=""02""","=""20240115""","=""000123""",\n"=""02""","=""20240116""","=""000123""",\n')
+    check_editing(folder, expect, failures)
+
+
+def check_editing(folder, expect, failures):
+    """set and trailer: what they print, the files they write, the input left
+    as it was without --in-place, and FILE.bak with it."""
+    layouts = folder / "layouts"
+    use = ["--layouts", str(layouts)]
+    document = folder / "edit.txt"
+    original = HEADER + b"\r\n" + LINE + b"\r\n" + LINE + b"\r\n"
+    document.write_bytes(original)
+    out = folder / "edited.txt"
+    expect(["set", *use, str(document), "--line", "3", "--field", "Bedrag", "--value", "42", "-o", str(out)], 0,
+           out=f"{document}:3: Bedrag (11-16): '000123' -> '000042'\nWrote {out}\n")
+    if out.read_bytes() != HEADER + b"\r\n" + LINE + b"\r\n" + b"0220240115000042    \r\n":
+        failures.append(f"set -o: wrote {out.read_bytes()!r}")
+    expect(["set", *use, str(document), "--line", "3", "--field", "Bedrag", "--value", "1234567"], 1,
+           err_has=["line 3: too long: 7 characters, the field holds 6"])
+    expect(["set", *use, str(document), "--line", "2", "--field", "Datum", "--value", "20240231", "--in-place"], 1,
+           err_has=["invalid date"])
+    if document.read_bytes() != original:
+        failures.append("set: the input changed without --in-place")
+    expect(["set", *use, str(document), "--line", "2", "--field", "0299", "--value", "20240229", "--in-place"], 1,
+           err_has=["has no field 0299"])
+    expect(["set", *use, str(document), "--line", "2", "--field", "0202", "--value", "20240229", "--in-place"], 0,
+           out_has=[f"{document}:2: Datum (3-10): '20240115' -> '20240229'"])
+    if document.with_name("edit.txt.bak").read_bytes() != original or \
+            document.read_bytes() != original.replace(b"0220240115", b"0220240229", 1):
+        failures.append("set --in-place: not the file and backup expected")
+    expect(["set", *use, str(document), "--line", "2", "--field", "Datum", "--value", "20240301", "-o", str(folder)], 4,
+           err_has=["it is a folder"], out_on_failure=True)
+    expect(["trailer", *use, str(document)], 1, err_has=["the definition has no trailer record"])
 
 
 def check_samples(samples, expect):
@@ -306,6 +341,19 @@ def check_samples(samples, expect):
              "(22 code lists unknown; see --codes)\n")
     expect(["check", str(correct)], 0, out=clean)
     expect(["check", "-"], 0, stdin=correct.read_bytes(), out=clean)
+    # A tariff record gone: korvex trailer names the three fields that change,
+    # writes a file the check finds clean, and leaves its input as it was.
+    lines = correct.read_bytes().splitlines(keepends=True)
+    wrong = Path(expect.folder) / "GZ321-wrong-trailer.asc"
+    wrong.write_bytes(b"".join(lines[:27] + lines[28:]))
+    before = hashlib.sha256(wrong.read_bytes()).hexdigest()
+    fixed = Path(expect.folder) / "GZ321-fixed.asc"
+    expect(["trailer", str(wrong), "-o", str(fixed)], 0,
+           out_has=[f"{wrong}:28: Aantal Tariefrecords (21-26): ", f"{wrong}:28: Totaal Aantal Detailrecords (45-51): ",
+                    f"{wrong}:28: Totaal Declaratiebedrag (52-62): ", f"Wrote {fixed}"])
+    expect(["check", str(fixed)], 0, out_has=["korvex check: 1 file, 28 lines: no findings"])
+    if hashlib.sha256(wrong.read_bytes()).hexdigest() != before:
+        expect.failures.append("trailer -o: the input changed")
     n1 = samples / "GZ321v1.0_RBCu4_TB_N1_0002_01_v1.asc"
     expect(["check", str(n1)], 2, out_on_failure=True, err_has=["code '@@@'"],
            out_has=[f"{n1}:1:3: N1 file.header.unrecognised: header not recognised: @@@@@@@\n"])

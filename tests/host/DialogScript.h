@@ -42,7 +42,7 @@ private:
             const auto step = self->steps[self->next++];
             step();
         } else {
-            for (const wchar_t* title : {L"Changelog", L"Over Korvex editor"})
+            for (const wchar_t* title : {L"Changelog", L"Over Korvex editor", L"Veld bewerken", L"Korvex"})
                 if (const HWND dialog = ::FindWindowW(L"#32770", title))
                     ::EndDialog(dialog, 0);
         }

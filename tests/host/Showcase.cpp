@@ -1,10 +1,11 @@
 // Sets up a scene in the stand-in host and keeps it on screen for a while, so
 // that tools/screenshots.sh can take a picture of it:
-//   KorvexShowcase panel | dark | about | changelog | checks | layouts
+//   KorvexShowcase panel | dark | about | changelog | checks | layouts | edit | editdark
 // "panel" is the light host with alternate colouring, "dark" the dark host
 // with the mark alone, both on a GZ321 detail field; "checks" a GZ321 document
 // after "Bestand controleren", "layouts" the About dialog with a folder of the
-// user's layout files. The layout files of a folder named by the environment
+// user's layout files, "edit" and "editdark" the "Veld bewerken" dialog in
+// the light and the dark host. The layout files of a folder named by the environment
 // variable KORVEX_SHOWCASE_LAYOUTS join the host's (for a picture of the
 // panel with what a user's imported sheet gives).
 #include <cstdio>
@@ -43,8 +44,12 @@ std::string Gz340() {
 UINT_PTR timer = 0;
 int ticks = 0;
 bool wantChangelog = false;
+bool wantEdit = false;
 void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     ++ticks;
+    if (ticks == 1 && wantEdit)
+        if (HWND edit = ::FindWindowW(nullptr, L"Veld bewerken"))
+            ::SetDlgItemTextW(edit, 1312 /* IDC_EDITFIELD_NIEUW */, L"1234");
     if (ticks == 1 && wantChangelog) {
         if (HWND about = ::FindWindowW(nullptr, L"Over Korvex editor")) {
             // The "Changelog" button: the first button of the dialog.
@@ -58,6 +63,8 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
             ::PostMessageW(log, WM_CLOSE, 0, 0);
         if (HWND about = ::FindWindowW(nullptr, L"Over Korvex editor"))
             ::PostMessageW(about, WM_CLOSE, 0, 0);
+        if (HWND edit = ::FindWindowW(nullptr, L"Veld bewerken"))
+            ::PostMessageW(edit, WM_COMMAND, IDCANCEL, 0);
     }
 }
 
@@ -99,6 +106,21 @@ void WriteLayouts(const TestHost& host) {
         "       6     8       2  N     -         M          Versienummer Berichtstandaard\n";
 }
 
+// "Veld bewerken" on a numeric field of a GZ321 document, a value typed.
+int Edit(TestHost& host) {
+    korvex::checks::fixtures::Gz321Document document;
+    host.SetText(document.Join("\r\n"));
+    host.RunCommand(0);
+    const auto line = static_cast<WPARAM>(document.LineOf("04"));
+    host.Caret(host.Sci(korvex::testhost::sci::POSITIONFROMLINE, line) +
+               document.Field("04", "Zorgverlenerscode 1e Hoofdbehandelaar").Start + 2);
+    wantEdit = true;
+    timer = ::SetTimer(nullptr, 0, 1000, &Tick);
+    host.RunCommand(6);  // "Veld bewerken": modal until the timer closes it
+    ::KillTimer(nullptr, timer);
+    return 0;
+}
+
 // The caret on the code list of a GZ321 detail record (04).
 int Panel(TestHost& host, bool colours) {
     const korvex::checks::fixtures::Gz321Document document;
@@ -132,11 +154,13 @@ void CopyLayouts(const TestHost& host) {
 int main(int argc, char** argv) {
     const std::string scene = argc > 1 ? argv[1] : "panel";
     Options options;
-    options.darkMode = scene == "dark";
+    options.darkMode = scene == "dark" || scene == "editdark";
     TestHost host(options);
     CopyLayouts(host);
     if (scene == "checks")
         return Checks(host);
+    if (scene == "edit" || scene == "editdark")
+        return Edit(host);
     if (scene == "panel" || scene == "dark")
         return Panel(host, scene == "panel");
     if (scene == "layouts")

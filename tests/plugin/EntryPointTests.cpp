@@ -11,13 +11,14 @@ using namespace korvex;
 using korvex::testhost::TestHost;
 namespace sci = korvex::testhost::sci;
 
-TEST(EntryPoints, CommandTableHasSixEntriesWithASeparatorFourth) {
+TEST(EntryPoints, CommandTableHasNineEntriesWithASeparatorFourth) {
     TestHost host;
-    ASSERT_EQ(host.funcCount, 6);
-    // The check command comes after the first five, which keep their places.
+    ASSERT_EQ(host.funcCount, 9);
+    // The check and editing commands come after the first five, which keep their places.
     const wchar_t* names[] = {L"Korvex editor actief", L"Definitievenster zichtbaar", L"Alternate styling",
-                              L"---", L"Over", L"Bestand controleren"};
-    for (int i = 0; i < 6; ++i) {
+                              L"---", L"Over", L"Bestand controleren", L"Veld bewerken", L"Plakken in veld",
+                              L"Sluitrecord bijwerken"};
+    for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
         EXPECT_STREQ(host.funcItems[i]._itemName, names[i]);
         EXPECT_EQ(host.funcItems[i]._pFunc == nullptr, i == 3);
@@ -27,7 +28,7 @@ TEST(EntryPoints, CommandTableHasSixEntriesWithASeparatorFourth) {
         EXPECT_EQ(static_cast<UINT>(host.funcItems[i]._cmdID), host.CommandId(i));
     }
     // As the host built it: the separator is a separator, no item starts checked.
-    EXPECT_EQ(::GetMenuItemCount(host.PluginMenu()), 6);
+    EXPECT_EQ(::GetMenuItemCount(host.PluginMenu()), 9);
     MENUITEMINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = MIIM_FTYPE;
@@ -61,7 +62,7 @@ TEST(EntryPoints, CheckMarksUseTheIdsTheHostAssigned) {
     host.RunCommand(0);
     EXPECT_TRUE(host.MenuChecked(0));
     // The second announcement changed nothing else in the table.
-    EXPECT_EQ(host.funcCount, 6);
+    EXPECT_EQ(host.funcCount, 9);
     EXPECT_STREQ(host.funcItems[0]._itemName, L"Korvex editor actief");
     EXPECT_EQ(host.funcItems[3]._pFunc, nullptr);
 }
