@@ -58,7 +58,6 @@ void setInfo(NppData data) noexcept {
         Main::views = &views;
         Main::CommandMenuInit();
         CreateAfterClickWindow();
-        korvex::ui::FollowHostColours();
     });
 }
 
@@ -125,7 +124,10 @@ void beNotified(SCNotification* notification) noexcept {
         break;
     case nppn::DARKMODECHANGED:
         Guarded([] { korvex::ui::HostThemeChanged(); });
-        Update(false);  // the styles in the new colours
+        Update(false);  // the styles in the view's new colours
+        break;
+    case nppn::WORDSTYLESUPDATED:
+        Update(false);  // the host restyled its views: ours again, in the new colours
         break;
     default:
         break;
