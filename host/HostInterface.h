@@ -56,6 +56,7 @@ constexpr int MOD_INSERTTEXT = 0x1;
 constexpr int MOD_DELETETEXT = 0x2;
 constexpr std::uint32_t DOUBLECLICK = 2006;
 constexpr std::uint32_t UPDATEUI = 2007;
+constexpr std::uint32_t PAINTED = 2013;  // a view finished painting
 }  // namespace scn
 
 // The editor's highest indicator number (INDICATOR_MAX).
