@@ -17,6 +17,7 @@
 // Not Google Benchmark: every figure needs a host of its own, loaded with the
 // document once, and the comparison between hosts is the result.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -123,7 +124,21 @@ struct Figures {
     double median = 0, fastest = 0;  // milliseconds per move, until all is done
     double viewMedian = 0;           // until the view's last paint
     double paints = 0;               // the view's paints per move
+    double processor = 0;            // the host's own processor time per move, on average
 };
+
+// The processor time this thread has used, in milliseconds: counted in the
+// system's ticks, so only the average over many moves means anything; but it
+// does not grow while other processes have the processor.
+double ThreadMilliseconds() {
+    FILETIME created, exited, kernel, user;
+    if (!::GetThreadTimes(::GetCurrentThread(), &created, &exited, &kernel, &user))
+        return 0;
+    const auto value = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    return (value(kernel) + value(user)) / 10000.0;
+}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -138,6 +153,7 @@ Figures Measure(TestHost& host, const Moves& moves, int count) {
     }
     std::vector<double> times, viewTimes;
     const int paintsBefore = host.Paints();
+    const double processorBefore = ThreadMilliseconds();
     for (int i = 10; i < count + 10; ++i) {
         const std::int64_t start = Now();
         moves.move(host, i);
@@ -148,6 +164,7 @@ Figures Measure(TestHost& host, const Moves& moves, int count) {
         viewTimes.push_back(Seconds((painted > start ? painted : end) - start) * 1000.0);
     }
     Figures figures;
+    figures.processor = (ThreadMilliseconds() - processorBefore) / count;
     figures.paints = static_cast<double>(host.Paints() - paintsBefore) / count;
     figures.fastest = *std::min_element(times.begin(), times.end());
     figures.median = Median(times);
@@ -186,7 +203,8 @@ int main(int argc, char** argv) {
 
     std::printf("Caret moves in the stand-in host sized as the real one, %d moves each, milliseconds:\n"
                 "median / fastest until all is painted, paints of the view per move; then the\n"
-                "median until the view is painted, and what Korvex adds to the median move.\n\n",
+                "median until the view is painted, and what Korvex adds to the median move;\n"
+                "then the host's processor time per move (on average) and what Korvex adds to it.\n\n",
                 count);
     for (const Scene& scene : scenes) {
         const std::string text = Document(scene.bytes, scene.period);
@@ -237,6 +255,14 @@ int main(int argc, char** argv) {
                     std::printf(" %7.2f %14s", f.viewMedian, "");
                 else
                     std::printf(" %7.2f  %+7.2f      ", f.viewMedian, f.median - results[0][k].median);
+            }
+            std::printf("\n%-24s", "  processor, added");
+            for (std::size_t s = 0; s < setupCount; ++s) {
+                const Figures& f = results[s][k];
+                if (s == 0)
+                    std::printf(" %7.2f %14s", f.processor, "");
+                else
+                    std::printf(" %7.2f  %+7.2f      ", f.processor, f.processor - results[0][k].processor);
             }
             std::printf("\n");
         }
