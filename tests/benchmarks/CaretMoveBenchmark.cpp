@@ -226,6 +226,13 @@ int main(int argc, char** argv) {
             if (setup.checks)
                 host.RunCommand(5);  // "Bestand controleren": the check runs, then checks stay on
             Settle(host);
+            // The plug-in's state lives in the DLL, which may outlive a host:
+            // each measurement checks that its switches are as it asked.
+            if (setup.load && (host.MenuChecked(0) != setup.enable || host.MenuChecked(2) != setup.alternate ||
+                               (::IsWindowVisible(host.Panel()) != FALSE) == setup.hidePanel)) {
+                std::fprintf(stderr, "%s, %s: Korvex is not switched as asked\n", name.c_str(), setup.name);
+                return 1;
+            }
             ::SetFocus(host.Current());
             const std::int64_t lines = host.Sci(sci::GETLINECOUNT);
             if (host.Sci(sci::GETLENGTH) != static_cast<std::int64_t>(text.size())) {
