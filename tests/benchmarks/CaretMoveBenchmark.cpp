@@ -226,10 +226,19 @@ int main(int argc, char** argv) {
             if (setup.checks)
                 host.RunCommand(5);  // "Bestand controleren": the check runs, then checks stay on
             Settle(host);
-            // The plug-in's state lives in the DLL, which may outlive a host:
-            // each measurement checks that its switches are as it asked.
+            // The plug-in's state lives in the DLL, which may outlive a host
+            // (after a file check it does): each measurement switches it as it
+            // asks, and checks.
+            const auto panelShown = [&] { return ::IsWindowVisible(host.Panel()) != FALSE; };
+            if (setup.load && host.MenuChecked(0) != setup.enable)
+                host.RunCommand(0);
+            if (setup.load && host.MenuChecked(2) != setup.alternate)
+                host.RunCommand(2);
+            if (setup.load && setup.enable && panelShown() == setup.hidePanel)
+                host.RunCommand(1);
+            Settle(host);
             if (setup.load && (host.MenuChecked(0) != setup.enable || host.MenuChecked(2) != setup.alternate ||
-                               (::IsWindowVisible(host.Panel()) != FALSE) == setup.hidePanel)) {
+                               panelShown() == setup.hidePanel)) {
                 std::fprintf(stderr, "%s, %s: Korvex is not switched as asked\n", name.c_str(), setup.name);
                 return 1;
             }
