@@ -12,7 +12,9 @@
 // the median and the fastest move, the paints per move, and below, what
 // Korvex adds to the median move without it. The machine may be shared: a move
 // that waited for another process shows in the median before the fastest.
-//   KorvexCaretBenchmark [moves per measurement, default 200] [megabytes, default 100]
+//   KorvexCaretBenchmark [moves per measurement, default 200] [megabytes, default 100] [small|large]
+// The last runs one of the two documents: after a file check the DLL outlives
+// its host, so the other document's hosts may find its state.
 //
 // Not Google Benchmark: every figure needs a host of its own, loaded with the
 // document once, and the comparison between hosts is the result.
@@ -206,7 +208,10 @@ int main(int argc, char** argv) {
                 "median until the view is painted, and what Korvex adds to the median move;\n"
                 "then the host's processor time per move (on average) and what Korvex adds to it.\n\n",
                 count);
+    const std::string only = argc > 3 ? argv[3] : "";
     for (const Scene& scene : scenes) {
+        if ((only == "small" && &scene != &scenes[0]) || (only == "large" && &scene != &scenes[1]))
+            continue;
         const std::string text = Document(scene.bytes, scene.period);
         const std::string name = scene.name[0] ? scene.name : std::to_string(megabytes) + " MB";
         std::vector<std::vector<Figures>> results;  // [setup][moves]
