@@ -70,6 +70,12 @@ public:
     [[nodiscard]] virtual int IndicGetStyle(int indicator) = 0;
     [[nodiscard]] virtual Colour IndicGetFore(int indicator) = 0;
     [[nodiscard]] virtual int IndicGetAlpha(int indicator) = 0;
+    virtual void IndicSetOutlineAlpha(int indicator, int alpha) = 0;
+    [[nodiscard]] virtual int IndicGetOutlineAlpha(int indicator) = 0;
+    // Drawn under the text, over the line's background: the current line's
+    // highlight included, which replaces every style's background.
+    virtual void IndicSetUnder(int indicator, bool under) = 0;
+    [[nodiscard]] virtual bool IndicGetUnder(int indicator) = 0;
     virtual void SetIndicatorCurrent(int indicator) = 0;
     virtual void IndicatorFillRange(Position start, Position length) = 0;
     virtual void IndicatorClearRange(Position start, Position length) = 0;

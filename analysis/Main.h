@@ -47,6 +47,11 @@ public:
 
     static constexpr int INDIC_BOX = 6;
     static constexpr int INDIC_ROUNDBOX = 7;
+    static constexpr int INDIC_FULLBOX = 16;  // the line's full height
+    static constexpr int ALPHA_OPAQUE = 255;  // an indicator's fill and outline alpha
+    // The editor's own default style, which the host's theme sets and which
+    // shows past the document's end.
+    static constexpr int STYLE_DEFAULT = 32;
     static constexpr int INDIC_SQUIGGLEPIXMAP = 13;
     // The squiggle under a faulty field: a number the host hands out where it
     // can (NPPM_ALLOCATEINDICATOR), else one of the range plug-ins use.
@@ -70,6 +75,11 @@ public:
         friend bool operator==(const StyleColours&, const StyleColours&) = default;
     };
     static constexpr StyleColours lightColours{COLOR_WHITE, COLOR_DIM_GREY, COLOR_BLACK, COLOR_WHITE};
+    // Ours from the editor's default style: the text dimmed as far as it
+    // stays readable, on the editor's own background, so that a recognised
+    // line and the view past the document's end are one surface; the mark
+    // the inverse, the text's colour behind the background's.
+    [[nodiscard]] static StyleColours ColoursFor(Colour editorFore, Colour editorBack) noexcept;
 
     // --- State (values at load). ---
     static inline bool pluginEnabled = false;
@@ -85,7 +95,7 @@ public:
     static inline std::optional<Position> previousStart;
     static inline std::optional<Position> previousLength;
     static inline std::optional<Line> previousLine;  // painted by DoAlternateStyling
-    // The styles in use: light by default, the host's dark colours in dark mode.
+    // The styles in use: the last SetupStyles took them from the view.
     static inline StyleColours colours = lightColours;
     // The view's styles were set for the current document: only then does
     // losing the definition call for a reset of the view's styles.

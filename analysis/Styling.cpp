@@ -1,3 +1,7 @@
+#include <optional>
+#include <utility>
+
+#include "analysis/Colours.h"
 #include "analysis/DocumentBounds.h"
 #include "analysis/LineColumns.h"
 #include "analysis/Main.h"
@@ -5,12 +9,51 @@
 
 namespace korvex {
 
+namespace {
+constexpr double readable = 4.5;
+// How far the text is dimmed towards the background at most: black on white
+// becomes COLOR_DIM_GREY.
+constexpr int dimming = 105;
+}  // namespace
+
+Main::StyleColours Main::ColoursFor(Colour editorFore, Colour editorBack) noexcept {
+    StyleColours chosen{editorBack, editorFore, editorFore, editorBack};
+    for (int weight = dimming; weight > 0; --weight) {
+        const Colour dimmed = Blend(editorFore, editorBack, weight);
+        if (Contrast(dimmed, editorBack) >= readable) {
+            chosen.defaultFore = dimmed;
+            break;
+        }
+    }
+    if (Contrast(editorFore, editorBack) < readable) {
+        // A theme whose own text is hard to read: the mark in black and white,
+        // its box the one that stands out more from the line.
+        const bool blackBox = Contrast(COLOR_BLACK, editorBack) >= Contrast(COLOR_WHITE, editorBack);
+        chosen.highlightBack = blackBox ? COLOR_BLACK : COLOR_WHITE;
+        chosen.highlightFore = blackBox ? COLOR_WHITE : COLOR_BLACK;
+    }
+    return chosen;
+}
+
 // Each definition is sent only where the view differs: a style change makes
 // the editor measure and repaint the whole view, and the update runs on
 // every caret move. The host may redefine the styles at any time (another
 // document's language, another theme), so the view is asked every time.
+//
+// The mark is an opaque box under the text, in the highlight's background: the
+// host's current-line highlight replaces every style's background on the
+// caret's line, where the mark always is, but not an indicator's fill.
 void Main::SetupStyles() {
     Editor& editor = views->Current();
+    {
+        // Worked out again only when the theme changed.
+        static std::optional<std::pair<Colour, Colour>> theme;
+        const std::pair<Colour, Colour> now{editor.StyleGetFore(STYLE_DEFAULT), editor.StyleGetBack(STYLE_DEFAULT)};
+        if (theme != now) {
+            colours = ColoursFor(now.first, now.second);
+            theme = now;
+        }
+    }
     if (editor.StyleGetBack(SCE_STYLE_DEFAULT) != colours.defaultBack)
         editor.StyleSetBack(SCE_STYLE_DEFAULT, colours.defaultBack);
     if (editor.StyleGetFore(SCE_STYLE_DEFAULT) != colours.defaultFore)
@@ -21,8 +64,16 @@ void Main::SetupStyles() {
         editor.StyleSetFore(SCE_STYLE_HIGHLIGHT, colours.highlightFore);
     if (!editor.StyleGetBold(SCE_STYLE_HIGHLIGHT))
         editor.StyleSetBold(SCE_STYLE_HIGHLIGHT, true);
-    if (editor.IndicGetStyle(SCE_INDIC_ACTIVE) != INDIC_BOX)
-        editor.IndicSetStyle(SCE_INDIC_ACTIVE, INDIC_BOX);
+    if (editor.IndicGetStyle(SCE_INDIC_ACTIVE) != INDIC_FULLBOX)
+        editor.IndicSetStyle(SCE_INDIC_ACTIVE, INDIC_FULLBOX);
+    if (editor.IndicGetFore(SCE_INDIC_ACTIVE) != colours.highlightBack)
+        editor.IndicSetFore(SCE_INDIC_ACTIVE, colours.highlightBack);
+    if (editor.IndicGetAlpha(SCE_INDIC_ACTIVE) != ALPHA_OPAQUE)
+        editor.IndicSetAlpha(SCE_INDIC_ACTIVE, ALPHA_OPAQUE);
+    if (editor.IndicGetOutlineAlpha(SCE_INDIC_ACTIVE) != ALPHA_OPAQUE)
+        editor.IndicSetOutlineAlpha(SCE_INDIC_ACTIVE, ALPHA_OPAQUE);
+    if (!editor.IndicGetUnder(SCE_INDIC_ACTIVE))
+        editor.IndicSetUnder(SCE_INDIC_ACTIVE, true);
 
     const struct {
         int indicator;

@@ -117,7 +117,6 @@ void Main::PluginCleanUp() {
 void Main::menuEnablePluginClick() {
     pluginEnabled = !pluginEnabled;
     if (pluginEnabled) {
-        ui::FollowHostColours();
         OpenDockableWindow();
     } else {
         alternateStylingEnabled = false;

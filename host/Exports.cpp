@@ -10,6 +10,7 @@
 #include "host/HostInterface.h"
 #include "host/PluginBase.h"
 #include "host/ScintillaEditor.h"
+#include "ui/KorvexForm.h"
 #include "ui/Theme.h"
 
 using korvex::Main;
@@ -32,6 +33,16 @@ void Update(bool charAdded) {
     updating = true;
     Guarded([&] { Main::DoUpdateAll(charAdded); });
     updating = false;
+}
+
+// A caret move or a typed character: the editor's marks at once, the panel
+// once the view has painted them.
+void CaretMoved(bool charAdded) {
+    if (updating)
+        return;
+    korvex::ui::HoldPanelUpdates();
+    Update(charAdded);
+    korvex::ui::ReleasePanelUpdates();
 }
 
 // Only the host's two editor views report double-clicks the plug-in acts on.
@@ -58,7 +69,6 @@ void setInfo(NppData data) noexcept {
         Main::views = &views;
         Main::CommandMenuInit();
         CreateAfterClickWindow();
-        korvex::ui::FollowHostColours();
     });
 }
 
@@ -95,7 +105,7 @@ void beNotified(SCNotification* notification) noexcept {
         PluginBase::_funcItems().RefreshItems();
         break;
     case scn::CHARADDED:
-        Update(true);
+        CaretMoved(true);
         break;
     case nppn::SHUTDOWN:
         Guarded([] { Main::PluginCleanUp(); });
@@ -104,7 +114,10 @@ void beNotified(SCNotification* notification) noexcept {
         _ptrPluginName = nullptr;
         break;
     case scn::UPDATEUI:
-        Update(false);
+        CaretMoved(false);
+        break;
+    case scn::PAINTED:
+        korvex::ui::ViewPainted();
         break;
     case nppn::BUFFERACTIVATED:
         Main::Reset();
@@ -125,7 +138,10 @@ void beNotified(SCNotification* notification) noexcept {
         break;
     case nppn::DARKMODECHANGED:
         Guarded([] { korvex::ui::HostThemeChanged(); });
-        Update(false);  // the styles in the new colours
+        Update(false);  // the styles in the view's new colours
+        break;
+    case nppn::WORDSTYLESUPDATED:
+        Update(false);  // the host restyled its views: ours again, in the new colours
         break;
     default:
         break;

@@ -43,6 +43,9 @@ namespace nppn {
 constexpr std::uint32_t TBMODIFICATION = 1002;
 constexpr std::uint32_t SHUTDOWN = 1009;
 constexpr std::uint32_t BUFFERACTIVATED = 1010;
+// The user changed the editor's styles (another theme, the style configurator):
+// the views have their new styles when it comes.
+constexpr std::uint32_t WORDSTYLESUPDATED = 1012;
 constexpr std::uint32_t DARKMODECHANGED = 1027;
 }  // namespace nppn
 namespace scn {
@@ -53,6 +56,7 @@ constexpr int MOD_INSERTTEXT = 0x1;
 constexpr int MOD_DELETETEXT = 0x2;
 constexpr std::uint32_t DOUBLECLICK = 2006;
 constexpr std::uint32_t UPDATEUI = 2007;
+constexpr std::uint32_t PAINTED = 2013;  // a view finished painting
 }  // namespace scn
 
 // The editor's highest indicator number (INDICATOR_MAX).
@@ -77,6 +81,10 @@ constexpr UINT INDICSETSTYLE = 2080;
 constexpr UINT INDICGETSTYLE = 2081;
 constexpr UINT INDICSETFORE = 2082;
 constexpr UINT INDICGETFORE = 2083;
+constexpr UINT INDICSETUNDER = 2510;
+constexpr UINT INDICGETUNDER = 2511;
+constexpr UINT INDICSETOUTLINEALPHA = 2558;
+constexpr UINT INDICGETOUTLINEALPHA = 2559;
 constexpr UINT GETLINEENDPOSITION = 2136;
 constexpr UINT GETCODEPAGE = 2137;
 constexpr UINT COUNTCHARACTERS = 2633;

@@ -65,6 +65,10 @@ void ScintillaEditor::IndicSetAlpha(int indicator, int alpha) { Call(sci::INDICS
 int ScintillaEditor::IndicGetStyle(int indicator) { return static_cast<int>(Call(sci::INDICGETSTYLE, indicator)); }
 Colour ScintillaEditor::IndicGetFore(int indicator) { return static_cast<Colour>(Call(sci::INDICGETFORE, indicator)); }
 int ScintillaEditor::IndicGetAlpha(int indicator) { return static_cast<int>(Call(sci::INDICGETALPHA, indicator)); }
+void ScintillaEditor::IndicSetOutlineAlpha(int indicator, int alpha) { Call(sci::INDICSETOUTLINEALPHA, indicator, alpha); }
+int ScintillaEditor::IndicGetOutlineAlpha(int indicator) { return static_cast<int>(Call(sci::INDICGETOUTLINEALPHA, indicator)); }
+void ScintillaEditor::IndicSetUnder(int indicator, bool under) { Call(sci::INDICSETUNDER, indicator, under ? 1 : 0); }
+bool ScintillaEditor::IndicGetUnder(int indicator) { return Call(sci::INDICGETUNDER, indicator) != 0; }
 void ScintillaEditor::SetIndicatorCurrent(int indicator) { Call(sci::SETINDICATORCURRENT, indicator); }
 void ScintillaEditor::IndicatorFillRange(Position start, Position length) { Call(sci::INDICATORFILLRANGE, W(start), L(length)); }
 void ScintillaEditor::IndicatorClearRange(Position start, Position length) { Call(sci::INDICATORCLEARRANGE, W(start), L(length)); }

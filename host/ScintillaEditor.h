@@ -39,6 +39,10 @@ public:
     int IndicGetStyle(int indicator) override;
     Colour IndicGetFore(int indicator) override;
     int IndicGetAlpha(int indicator) override;
+    void IndicSetOutlineAlpha(int indicator, int alpha) override;
+    int IndicGetOutlineAlpha(int indicator) override;
+    void IndicSetUnder(int indicator, bool under) override;
+    bool IndicGetUnder(int indicator) override;
     void SetIndicatorCurrent(int indicator) override;
     void IndicatorFillRange(Position start, Position length) override;
     void IndicatorClearRange(Position start, Position length) override;

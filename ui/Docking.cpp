@@ -48,6 +48,21 @@ void UpdateCheckMark() noexcept {
     PluginBase::SetCheck(Main::MENU_DOCKABLE_WINDOW_VISIBLE, PanelVisible());
 }
 
+void HoldPanelUpdates() noexcept {
+    if (panel)
+        panel->Hold();
+}
+
+void ReleasePanelUpdates() noexcept {
+    if (panel)
+        panel->Release();
+}
+
+void ViewPainted() noexcept {
+    if (panel)
+        panel->ViewPainted();
+}
+
 void CloseDockableWindow() noexcept {
     if (panel)
         panel->Close();

@@ -91,6 +91,11 @@ constexpr UINT ContinueCheck = WM_APP + 2;
 
 KorvexForm* continuing = nullptr;  // the panel that runs the check
 
+// A held update shows at the latest this long after the move, should the
+// host not pass the view's paint on.
+constexpr UINT_PTR ShowTimer = 0x4B56;
+constexpr UINT ShowLatest = 30;  // milliseconds
+
 struct ListEntry {
     std::wstring text;
     LPARAM data;
@@ -98,13 +103,13 @@ struct ListEntry {
 
 // Fills a list with its redrawing held, measured in one device context, so
 // that it repaints once and not once per entry; sets its horizontal scroll
-// range to the widest entry.
-void FillList(HWND list, std::span<const ListEntry> entries) noexcept {
+// range to the widest entry, measured unless known, and answers it.
+int FillList(HWND list, std::span<const ListEntry> entries, int known = -1) noexcept {
     ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
     ::SendMessageW(list, LB_INITSTORAGE, entries.size(), static_cast<LPARAM>(entries.size() * 64 * sizeof(wchar_t)));
-    int widest = 0;
-    const HDC dc = ::GetDC(list);
+    int widest = std::max(known, 0);
+    const HDC dc = known < 0 ? ::GetDC(list) : nullptr;
     const auto font = reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0));
     const HGDIOBJ previous = dc && font ? ::SelectObject(dc, font) : nullptr;
     // The list draws its text a few pixels in; leave that much to spare.
@@ -128,6 +133,7 @@ void FillList(HWND list, std::span<const ListEntry> entries) noexcept {
     ::SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
     ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(list, nullptr, TRUE);
+    return widest;
 }
 
 HFONT CreateHeadingFont(HWND window) noexcept {
@@ -174,6 +180,11 @@ INT_PTR KorvexForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
             return TRUE;
         return FALSE;
+    case WM_TIMER:
+        if (wParam != ShowTimer)
+            return FALSE;
+        Show();
+        return TRUE;
     case ContinueCheck:
         host::Guarded([this] {
             if (Main::ContinueFileCheck(CheckSlice))
@@ -200,6 +211,9 @@ INT_PTR KorvexForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         detailsShown = nullptr;
         checksShown = false;
         findingPlaces.clear();
+        shownFields = wantedFields = nullptr;
+        wantedSelection = nullptr;
+        extents.clear();
         if (continuing == this)
             continuing = nullptr;
         if (headingFont) {
@@ -298,9 +312,43 @@ void KorvexForm::ShowChecks(bool shown) {
 }
 
 void KorvexForm::SetLabel(int id, Text text) {
+    wantedLabels[id] = text ? Utf16(*text) : std::wstring();
+    Changed();
+}
+
+void KorvexForm::Changed() noexcept {
+    pending = true;
+    if (!holding)
+        Show();
+}
+
+void KorvexForm::Release() noexcept {
+    holding = false;
+    if (pending && hwnd)
+        ::SetTimer(hwnd, ShowTimer, ShowLatest, nullptr);
+}
+
+void KorvexForm::ViewPainted() noexcept {
+    if (pending && !holding)
+        Show();
+}
+
+void KorvexForm::Show() noexcept {
+    pending = false;
+    if (hwnd)
+        ::KillTimer(hwnd, ShowTimer);
+    host::Guarded([this] {
+        ShowFieldList();
+        ShowSelection();
+        for (const auto& [id, text] : wantedLabels)
+            ApplyLabel(id, text);
+        wantedLabels.clear();
+    });
+}
+
+void KorvexForm::ApplyLabel(int id, const std::wstring& shown) {
     if (!hwnd)
         return;
-    const std::wstring shown = text ? Utf16(*text) : std::wstring();
     // Most caret moves show what is shown already: a label set anew repaints.
     const HWND label = ::GetDlgItem(hwnd, id);
     std::wstring current(static_cast<std::size_t>(std::max(::GetWindowTextLengthW(label), 0)) + 1, L'\0');
@@ -406,25 +454,46 @@ void ContinueCheckLater() noexcept {
 }
 
 void KorvexForm::ClearSelection() {
-    if (listBox1 && ::SendMessageW(listBox1, LB_GETCURSEL, 0, 0) != LB_ERR)
-        ::SendMessageW(listBox1, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    wantedSelection = nullptr;
+    selectionWanted = true;
+    Changed();
 }
 
 void KorvexForm::ClearFields() {
-    // The fields may go with their definitions: a new one may take the old one's place.
+    // The fields may go with their definitions: a new one may take the old
+    // one's place. What the list shows goes at once, held or not, since its
+    // entries point at those fields, and what was measured of them.
     UpdateVeldDetails(nullptr);
+    wantedFields = nullptr;
+    shownFields = nullptr;
+    extents.clear();
     // An unrecognised document clears on every caret move; an empty list
     // (horizontal extent already 0) need not be reset and repainted.
-    if (!listBox1 || ::SendMessageW(listBox1, LB_GETCOUNT, 0, 0) == 0)
-        return;
-    ::SendMessageW(listBox1, LB_RESETCONTENT, 0, 0);
-    ::SendMessageW(listBox1, LB_SETHORIZONTALEXTENT, 0, 0);
+    if (listBox1 && ::SendMessageW(listBox1, LB_GETCOUNT, 0, 0) != 0) {
+        ::SendMessageW(listBox1, LB_RESETCONTENT, 0, 0);
+        ::SendMessageW(listBox1, LB_SETHORIZONTALEXTENT, 0, 0);
+    }
+    ClearSelection();
 }
 
 void KorvexForm::ShowFields(const std::vector<Veld>& velden) {
-    if (!listBox1)
+    wantedFields = &velden;
+    ClearSelection();
+}
+
+// Fills the list only when the record differs from the one it shows: a
+// burst of moves over several kinds refills it once, for where it ends.
+void KorvexForm::ShowFieldList() {
+    if (!listBox1 || wantedFields == shownFields)
         return;
+    shownFields = wantedFields;
+    if (!wantedFields) {
+        ::SendMessageW(listBox1, LB_RESETCONTENT, 0, 0);
+        ::SendMessageW(listBox1, LB_SETHORIZONTALEXTENT, 0, 0);
+        return;
+    }
     // The entries are the catalogue's own fields; the catalogue outlives the list.
+    const std::vector<Veld>& velden = *wantedFields;
     std::vector<ListEntry> entries;
     entries.reserve(velden.size());
     // Each named with its element number where the definition gives one, as rejections name it.
@@ -432,13 +501,26 @@ void KorvexForm::ShowFields(const std::vector<Veld>& velden) {
         entries.push_back({Utf16(veld.Nummer.empty() ? std::string(veld.ToString())
                                                      : std::string(veld.Nummer) + "  " + std::string(veld.ToString())),
                            reinterpret_cast<LPARAM>(&veld)});
-    FillList(listBox1, entries);
+    const auto known = extents.find(velden.data());
+    const int widest = FillList(listBox1, entries, known == extents.end() ? -1 : known->second);
+    extents[velden.data()] = widest;
 }
 
 void KorvexForm::SelectField(const Veld& veld) {
-    if (!listBox1)
+    wantedSelection = &veld;
+    selectionWanted = true;
+    Changed();
+}
+
+void KorvexForm::ShowSelection() {
+    if (!listBox1 || !std::exchange(selectionWanted, false))
         return;
-    const auto identity = reinterpret_cast<LRESULT>(&veld);
+    if (!wantedSelection) {
+        if (::SendMessageW(listBox1, LB_GETCURSEL, 0, 0) != LB_ERR)
+            ::SendMessageW(listBox1, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        return;
+    }
+    const auto identity = reinterpret_cast<LRESULT>(wantedSelection);
     // A move within the field leaves its entry selected: selected anew, the
     // list would repaint it.
     const LRESULT selected = ::SendMessageW(listBox1, LB_GETCURSEL, 0, 0);

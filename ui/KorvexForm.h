@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,16 @@ public:
     void UpdateBevinding(Text bevinding) override;
     void HideChecks() override;
 
+    // A caret move's update: what it tells the panel is kept, not shown,
+    // until Release; then it is shown once the view has painted the move
+    // (ViewPainted), or shortly after at the latest. A burst of moves (key
+    // repeat) so shows only where the caret came to rest, and the editor
+    // draws the move first. Whatever else reaches the panel shows at once,
+    // with what was kept before it.
+    void Hold() noexcept { holding = true; }
+    void Release() noexcept;
+    void ViewPainted() noexcept;
+
 private:
     template <class Form>
     friend INT_PTR CALLBACK FormProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
@@ -51,7 +63,14 @@ private:
     INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void OnInit();
     void Arrange(int width, int height) noexcept;
+    // The panel's state as the analysis wants it, applied to the controls by
+    // Show where it differs from what they show.
     void SetLabel(int id, Text text);
+    void ApplyLabel(int id, const std::wstring& text);
+    void Changed() noexcept;
+    void Show() noexcept;
+    void ShowFieldList();
+    void ShowSelection();
     void OnListButtonUp(HWND list, POINT point);
     void listBox1_Click(int index);
     void FindingClick(int index);
@@ -66,11 +85,28 @@ private:
     const Veld* detailsShown = nullptr;  // whose details the labels show; null: none
     bool checksShown = false;
     std::vector<std::pair<std::int64_t, std::int64_t>> findingPlaces;  // line, column per entry
+
+    bool holding = false;
+    bool pending = false;  // wanted differs from what the controls may show
+    std::map<int, std::wstring> wantedLabels;  // set since the last Show
+    // The field list: the catalogue's fields of one record, or none.
+    const std::vector<Veld>* wantedFields = nullptr;
+    const std::vector<Veld>* shownFields = nullptr;
+    const Veld* wantedSelection = nullptr;
+    bool selectionWanted = false;  // SelectField or ClearSelection since the last Show
+    // The list's horizontal extent per record's fields: measured once.
+    std::map<const Veld*, int> extents;
 };
 
 // The whole-document check goes on a slice at a time, each slice a message of
 // its own, so that the user can go on working while it runs.
 void ContinueCheckLater() noexcept;
+
+// The panel's side of a caret move (KorvexForm::Hold and the rest), for the
+// host's notifications; nothing before the panel exists.
+void HoldPanelUpdates() noexcept;
+void ReleasePanelUpdates() noexcept;
+void ViewPainted() noexcept;
 
 // For the host's commands and shutdown. The panel exists from the first
 // switch-on; these are null or do nothing before that and after Close.

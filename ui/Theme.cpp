@@ -18,21 +18,6 @@ LRESULT ToHost(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
 }
 }  // namespace
 
-Main::StyleColours DarkStyleColours(const host::DarkModeColours& host) noexcept {
-    return {static_cast<Colour>(host.background), static_cast<Colour>(host.darkerText),
-            static_cast<Colour>(host.text), static_cast<Colour>(host.pureBackground)};
-}
-
-void FollowHostColours() noexcept {
-    Main::colours = Main::lightColours;
-    if (!PluginBase::nppData._nppHandle || ToHost(host::nppm::ISDARKMODEENABLED, 0, 0) == 0)
-        return;
-    host::DarkModeColours colours{};
-    // A host that does not know the record's size answers FALSE and fills nothing.
-    if (ToHost(host::nppm::GETDARKMODECOLORS, sizeof colours, reinterpret_cast<LPARAM>(&colours)) != 0)
-        Main::colours = DarkStyleColours(colours);
-}
-
 void ThemeNewWindow(HWND window) {
     if (!window)
         return;
@@ -47,7 +32,6 @@ void ForgetThemedWindow(HWND window) noexcept {
 }
 
 void HostThemeChanged() {
-    FollowHostColours();
     for (const HWND window : std::vector<HWND>(themedWindows))
         if (::IsWindow(window))
             ToHost(host::nppm::DARKMODESUBCLASSANDTHEME, host::darkmode::HandleChange, reinterpret_cast<LPARAM>(window));

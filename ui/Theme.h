@@ -1,5 +1,5 @@
-// The host's light or dark theme on the plug-in's windows and in its two
-// editor styles.
+// The host's light or dark theme on the plug-in's windows. The editor styles
+// take their colours from the view's own default style (Main::SetupStyles).
 #pragma once
 
 #include <windows.h>
@@ -9,21 +9,11 @@
 
 namespace korvex::ui {
 
-// The styles' colours in a dark editor, from the host's dark-mode colours:
-// the text on the editor's background in the softer text colour, the marked
-// field in the inverse, dark on the light text colour.
-[[nodiscard]] Main::StyleColours DarkStyleColours(const host::DarkModeColours& host) noexcept;
-
-// Asks the host what it shows now and sets Main::colours: the dark colours
-// while the host is dark and tells them, else the light ones (also on a host
-// that knows no dark mode and answers nothing).
-void FollowHostColours() noexcept;
-
 // A window of ours the host themes: once right after it is made, and again
 // on every change of mode while it is open.
 void ThemeNewWindow(HWND window);
 void ForgetThemedWindow(HWND window) noexcept;
-// The host changed its mode: the colours and every open window anew.
+// The host changed its mode: every open window anew.
 void HostThemeChanged();
 
 }  // namespace korvex::ui

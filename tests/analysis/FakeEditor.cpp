@@ -475,6 +475,7 @@ constexpr Colour defaultFore = 0x000000, defaultBack = 0xFFFFFF;
 constexpr int defaultIndicatorStyles[] = {1, 2, 0};
 constexpr Colour defaultIndicatorFores[] = {0x007F00, 0xFF0000, 0x0000FF};
 constexpr int defaultAlpha = 30;
+constexpr int defaultOutlineAlpha = 50;
 
 template <class T>
 bool Assign(std::optional<T>& slot, T value, T standing) {
@@ -605,6 +606,31 @@ int FakeEditor::IndicGetAlpha(int indicator) {
     Record("IndicGetAlpha", {indicator});
     const auto found = indicatorDefinitions.find(indicator);
     return found == indicatorDefinitions.end() ? defaultAlpha : found->second.alpha.value_or(defaultAlpha);
+}
+
+void FakeEditor::IndicSetOutlineAlpha(int indicator, int alpha) {
+    Record("IndicSetOutlineAlpha", {indicator, alpha});
+    if (ValidIndicator("IndicSetOutlineAlpha of no indicator", indicator))
+        changes += Assign(indicatorDefinitions[indicator].outlineAlpha, alpha, defaultOutlineAlpha);
+}
+
+int FakeEditor::IndicGetOutlineAlpha(int indicator) {
+    Record("IndicGetOutlineAlpha", {indicator});
+    const auto found = indicatorDefinitions.find(indicator);
+    return found == indicatorDefinitions.end() ? defaultOutlineAlpha
+                                               : found->second.outlineAlpha.value_or(defaultOutlineAlpha);
+}
+
+void FakeEditor::IndicSetUnder(int indicator, bool under) {
+    Record("IndicSetUnder", {indicator, under ? 1 : 0});
+    if (ValidIndicator("IndicSetUnder of no indicator", indicator))
+        changes += Assign(indicatorDefinitions[indicator].under, under, false);
+}
+
+bool FakeEditor::IndicGetUnder(int indicator) {
+    Record("IndicGetUnder", {indicator});
+    const auto found = indicatorDefinitions.find(indicator);
+    return found != indicatorDefinitions.end() && found->second.under.value_or(false);
 }
 
 void FakeEditor::SetIndicatorCurrent(int indicator) {

@@ -167,6 +167,8 @@ public:
         std::optional<int> style;
         std::optional<Colour> fore;
         std::optional<int> alpha;
+        std::optional<int> outlineAlpha;
+        std::optional<bool> under;
         friend bool operator==(const IndicatorDefinition&, const IndicatorDefinition&) = default;
     };
     std::map<int, StyleDefinition> styleDefinitions;  // emptied by StyleClearAll
@@ -209,6 +211,10 @@ public:
     int IndicGetStyle(int indicator) override;
     Colour IndicGetFore(int indicator) override;
     int IndicGetAlpha(int indicator) override;
+    void IndicSetOutlineAlpha(int indicator, int alpha) override;
+    int IndicGetOutlineAlpha(int indicator) override;
+    void IndicSetUnder(int indicator, bool under) override;
+    bool IndicGetUnder(int indicator) override;
     void SetIndicatorCurrent(int indicator) override;
     void IndicatorFillRange(Position start, Position length) override;
     void IndicatorClearRange(Position start, Position length) override;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Fixture.h"
+#include "analysis/Colours.h"
 
 namespace korvex::testing {
 namespace {
@@ -29,7 +30,12 @@ TEST_F(Styling, SetupStylesDefinesTwoStylesAndFiveIndicators) {
     EXPECT_EQ(main.StyleGetBack(1), Main::COLOR_BLACK);
     EXPECT_EQ(main.StyleGetFore(1), Main::COLOR_WHITE) << "the marked field must be readable";
     EXPECT_TRUE(main.StyleGetBold(1));
-    EXPECT_EQ(main.IndicGetStyle(0), Main::INDIC_BOX);
+    // The mark: an opaque box under the text in the highlight's background.
+    EXPECT_EQ(main.IndicGetStyle(0), Main::INDIC_FULLBOX);
+    EXPECT_EQ(main.IndicGetFore(0), Main::COLOR_BLACK);
+    EXPECT_EQ(main.IndicGetAlpha(0), 255);
+    EXPECT_EQ(main.IndicGetOutlineAlpha(0), 255);
+    EXPECT_TRUE(main.IndicGetUnder(0));
     const struct {
         int indicator;
         Colour colour;
@@ -58,6 +64,36 @@ TEST_F(Styling, SetupStylesSendsOnlyWhatTheViewLacks) {
     std::vector<std::string> sent;
     std::copy_if(main.log.begin(), main.log.end(), std::back_inserter(sent), Changes);
     EXPECT_THAT(sent, ElementsAre("StyleSetBack(1,0)", "IndicSetAlpha(3,80)"));
+}
+
+// The editor's theme decides: a recognised line on the view's own background,
+// its text dimmed but readable, the mark the theme's text colour behind its
+// background colour; a theme hard to read itself gets a black-and-white mark.
+TEST_F(Styling, ColoursFollowTheEditorsDefaultStyle) {
+    const struct {
+        const char* theme;
+        Colour fore, back;
+    } themes[] = {{"light", 0x000000, 0xFFFFFF}, {"dark", 0xCCDCDC, 0x3F3F3F}, {"solarized", 0x969483, 0xE3F6FD},
+                  {"grey on grey", 0x808080, 0x606060}, {"white on black", 0xFFFFFF, 0x000000}};
+    for (const auto& t : themes) {
+        SCOPED_TRACE(t.theme);
+        main.StyleSetFore(Main::STYLE_DEFAULT, t.fore);
+        main.StyleSetBack(Main::STYLE_DEFAULT, t.back);
+        Main::SetupStyles();
+        const Colour fore = main.StyleGetFore(0), back = main.StyleGetBack(0);
+        EXPECT_EQ(back, t.back) << "one surface with the view past the document's end";
+        const double theirs = Contrast(t.fore, t.back);
+        EXPECT_GE(Contrast(fore, back), std::min(theirs, 4.5));
+        EXPECT_LE(Contrast(fore, back), theirs);
+        const Colour markBack = main.IndicGetFore(0), markFore = main.StyleGetFore(1);
+        EXPECT_EQ(main.StyleGetBack(1), markBack);
+        EXPECT_GE(Contrast(markFore, markBack), 4.5);
+        EXPECT_GE(Contrast(markBack, back), std::min(theirs, 4.5)) << "the box stands out from the line";
+        if (theirs >= 4.5) {
+            EXPECT_EQ(Main::StyleColours(t.back, fore, t.fore, t.back), Main::colours);
+        }
+    }
+    EXPECT_EQ(Main::ColoursFor(0x000000, 0xFFFFFF), Main::lightColours);
 }
 
 TEST_F(Styling, ColoursAreTheirRgbValuesAsTheEditorTakesThem) {

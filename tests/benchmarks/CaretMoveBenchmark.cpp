@@ -1,18 +1,27 @@
-// A caret move as the user feels it, in the stand-in host under Wine: from the
-// move until the host has painted everything it invalidated, views and panel.
-// Without Korvex loaded, with Korvex on, with its alternate colouring, with
-// its panel hidden, and with its checks on (the last against Korvex on), in
-// one run; on a small document and a 100 MB one; moves within one line and
-// moves between lines of another record kind, and moves within a line with
-// letters beyond ASCII (the document is UTF-8, as Notepad++ makes it). Prints the median time per
-// move and the ratio to the move without Korvex, and under them the fastest
-// move of each: the machine may be shared, and a move that waited for another
-// process shows in the median before it shows in the fastest.
-//   KorvexCaretBenchmark [moves per measurement, default 200] [megabytes, default 100]
+// A caret move as the user makes it and feels it, in the stand-in host under
+// Wine, sized as the real host on a 1280 x 1024 screen (one view with line
+// numbers, the panel docked 200 wide, the current line highlighted): arrow
+// keys within a line and across record kinds, Page Down and Page Up, and a
+// mouse click on a line of another kind. Without Korvex loaded, with Korvex on,
+// with its alternate colouring, with its panel hidden and with its checks on,
+// in one run; on a 9 kB document and a 100 MB one. The document is UTF-8, as
+// Notepad++ makes it, and its last line has letters beyond ASCII in several
+// fields: moves within it against moves within an ASCII line.
+//
+// A move is timed from the key or click until the host has handled every
+// message it caused and painted everything (views and panel), and until the
+// view's own paint (SCN_PAINTED); the view's paints are counted. Per cell:
+// the median and the fastest move, the paints per move, and below, what
+// Korvex adds to the median move without it. The machine may be shared: a move
+// that waited for another process shows in the median before the fastest.
+//   KorvexCaretBenchmark [moves per measurement, default 200] [megabytes, default 100] [small|large]
+// The last runs one of the two documents: after a file check the DLL outlives
+// its host, so the other document's hosts may find its state.
 //
 // Not Google Benchmark: every figure needs a host of its own, loaded with the
 // document once, and the comparison between hosts is the result.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -30,6 +39,7 @@ namespace sci = korvex::testhost::sci;
 namespace {
 
 constexpr std::size_t LineWidth = 170;
+constexpr std::int64_t Stride = static_cast<std::int64_t>(LineWidth) + 1;
 
 std::string Line(std::string_view kind) {
     std::string line(kind);
@@ -39,27 +49,29 @@ std::string Line(std::string_view kind) {
     return line + "\n";
 }
 
-// The detail line with three letters of two and three bytes in its
-// identification: as many characters, seven bytes where there were three.
+// A detail line with two-byte letters in several fields, as wide in characters.
 std::string MultiByteLine() {
     std::string line = Line("04");
-    return line.replace(2, 3, "\xC3\xBC\xE2\x82\xAC\xC3\xA9");
+    for (const std::size_t at : {80u, 90u, 100u, 140u}) {
+        line.replace(at, 1, "\xC3\xBC");  // u with diaeresis
+    }
+    return line;
 }
 
 // A GZ340 document of about `bytes`: the header, detail records, and a line of
 // another kind (a trailer) every `period` lines, so that both kinds of move can
-// be made anywhere; two lines before each trailer, a detail line with
-// multi-byte letters.
+// be made anywhere; last, the line of multi-byte letters.
 std::string Document(std::size_t bytes, std::size_t period) {
     std::string header = "01" "249" "01" "00" "AB" "20260112093000" "000042";
     header.resize(LineWidth, ' ');
     header += "\n";
-    const std::string detail = Line("04"), trailer = Line("99"), multiByte = MultiByteLine();
+    const std::string detail = Line("04"), trailer = Line("99");
     std::string text;
     text.reserve(bytes + 2 * header.size());
     text += header;
     for (std::size_t line = 1; text.size() < bytes; ++line)
-        text += line % period == 0 ? trailer : line % period == period - 2 ? multiByte : detail;
+        text += line % period == 0 ? trailer : detail;
+    text += MultiByteLine();
     return text;
 }
 
@@ -69,61 +81,111 @@ struct Scene {
     std::size_t period;
 };
 
+void Key(TestHost& host, WPARAM key) {
+    ::SendMessageW(host.Current(), WM_KEYDOWN, key, 1);
+    ::SendMessageW(host.Current(), WM_KEYUP, key, 0xC0000001);
+}
+
+void Click(TestHost& host, std::int64_t position) {
+    const HWND view = host.Current();
+    const int x = static_cast<int>(host.Sci(sci::POINTXFROMPOSITION, 0, position)) + 1;
+    const int y = static_cast<int>(host.Sci(sci::POINTYFROMPOSITION, 0, position)) + 2;
+    ::SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ::SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// A kind of move: where the caret starts, and the i-th move from there. The
+// moves go back and forth, so that the caret stays where they began.
 struct Moves {
     const char* name;
-    std::vector<std::int64_t> positions;  // visited in turn
+    std::int64_t start;
+    std::function<void(TestHost&, int)> move;
 };
 
-// Moves in the middle of the document: within one detail line, between a
-// detail line and the trailer line after it, and within the line of
-// multi-byte letters before them (at the same columns, past the letters).
-std::vector<Moves> MovesFor(TestHost& host, const Scene& scene, std::int64_t lines) {
+// In the middle of the document: a detail line with a trailer line below it.
+std::vector<Moves> MovesFor(const Scene& scene, std::int64_t lines, std::int64_t lastLineStart) {
     const std::int64_t period = static_cast<std::int64_t>(scene.period);
     const std::int64_t other = std::max<std::int64_t>(lines / 2 / period, 1) * period;  // a trailer line
     const std::int64_t detail = other - 1;
-    const auto start = [&](std::int64_t line) { return host.Sci(sci::POSITIONFROMLINE, static_cast<WPARAM>(line)); };
-    Moves within{"within a line", {}};
-    Moves multiByte{"within a UTF-8 line", {}};
-    // Columns the view shows without scrolling sideways.
-    for (const int column : {3, 12, 25, 35, 45, 60}) {
-        within.positions.push_back(start(detail) + column);
-        multiByte.positions.push_back(start(detail - 1) + std::max(column, 5) + 4);
-    }
-    Moves across{"across record kinds", {start(detail) + 5, start(other) + 5}};
-    return {within, across, multiByte};
+    return {
+        {"arrows, within a line", detail * Stride + 3,
+         [](TestHost& host, int i) { Key(host, i % 40 < 20 ? VK_RIGHT : VK_LEFT); }},
+        {"arrows, across kinds", detail * Stride + 5,
+         [](TestHost& host, int i) { Key(host, i % 2 == 0 ? VK_DOWN : VK_UP); }},
+        {"Page Down / Up", detail * Stride + 5,
+         [](TestHost& host, int i) { Key(host, i % 2 == 0 ? VK_NEXT : VK_PRIOR); }},
+        {"click, across kinds", detail * Stride + 30,
+         [=](TestHost& host, int i) { Click(host, (i % 2 == 0 ? other : detail) * Stride + 30 + i % 7); }},
+        {"arrows, UTF-8 line", lastLineStart + 75,
+         [](TestHost& host, int i) { Key(host, i % 40 < 20 ? VK_RIGHT : VK_LEFT); }},
+    };
 }
 
-double Now() {
+double Seconds(std::int64_t ticks) {
     static const double frequency = [] {
         LARGE_INTEGER f;
         ::QueryPerformanceFrequency(&f);
         return static_cast<double>(f.QuadPart);
     }();
+    return static_cast<double>(ticks) / frequency;
+}
+
+std::int64_t Now() {
     LARGE_INTEGER counter;
     ::QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / frequency;
+    return counter.QuadPart;
 }
 
 struct Figures {
-    double median, fastest;  // milliseconds per move
+    double median = 0, fastest = 0;  // milliseconds per move, until all is done
+    double viewMedian = 0;           // until the view's last paint
+    double paints = 0;               // the view's paints per move
+    double processor = 0;            // the host's own processor time per move, on average
 };
 
+// The processor time this thread has used, in milliseconds: counted in the
+// system's ticks, so only the average over many moves means anything; but it
+// does not grow while other processes have the processor.
+double ThreadMilliseconds() {
+    FILETIME created, exited, kernel, user;
+    if (!::GetThreadTimes(::GetCurrentThread(), &created, &exited, &kernel, &user))
+        return 0;
+    const auto value = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    return (value(kernel) + value(user)) / 10000.0;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 Figures Measure(TestHost& host, const Moves& moves, int count) {
-    // Every move goes to the next position in turn, never to where the caret is.
-    std::size_t next = 0;
-    const auto target = [&] { return moves.positions[next++ % moves.positions.size()]; };
-    host.Caret(target());  // scrolled there once
-    for (int i = 0; i < 10; ++i)
-        host.Caret(target());
-    std::vector<double> times;
-    for (int i = 0; i < count; ++i) {
-        const std::int64_t position = target();
-        const double start = Now();
-        host.Caret(position);  // the move, then the message loop until all is painted
-        times.push_back((Now() - start) * 1000.0);
+    host.Caret(moves.start);
+    for (int i = 0; i < 10; ++i) {
+        moves.move(host, i);
+        host.Pump();
     }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.front()};
+    std::vector<double> times, viewTimes;
+    const int paintsBefore = host.Paints();
+    const double processorBefore = ThreadMilliseconds();
+    for (int i = 10; i < count + 10; ++i) {
+        const std::int64_t start = Now();
+        moves.move(host, i);
+        host.Pump();  // the message loop until all is handled and painted
+        const std::int64_t end = Now();
+        times.push_back(Seconds(end - start) * 1000.0);
+        const std::int64_t painted = host.LastPaintTicks();
+        viewTimes.push_back(Seconds((painted > start ? painted : end) - start) * 1000.0);
+    }
+    Figures figures;
+    figures.processor = (ThreadMilliseconds() - processorBefore) / count;
+    figures.paints = static_cast<double>(host.Paints() - paintsBefore) / count;
+    figures.fastest = *std::min_element(times.begin(), times.end());
+    figures.median = Median(times);
+    figures.viewMedian = Median(viewTimes);
+    return figures;
 }
 
 // Lets the editor finish what it does after loading a document, as it does
@@ -148,17 +210,22 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::max(std::atoi(argv[1]), 1) : 200;
     const std::size_t megabytes = argc > 2 ? static_cast<std::size_t>(std::max(std::atoi(argv[2]), 1)) : 100;
     const Scene scenes[] = {{"9 kB", 9 * 1024, 20}, {"", megabytes << 20, 1000}};
-    const Setup setups[] = {{"without Korvex", false, false, false, false, false},
-                            {"Korvex on", true, true, false, false, false},
-                            {"Korvex on, alternate styling", true, true, true, false, false},
-                            {"Korvex on, panel hidden", true, true, false, false, true},
-                            {"Korvex on, checks on", true, true, false, true, false}};
+    const Setup setups[] = {{"without", false, false, false, false, false},
+                            {"on", true, true, false, false, false},
+                            {"alternate", true, true, true, false, false},
+                            {"no panel", true, true, false, false, true},
+                            {"checks", true, true, false, true, false}};
+    constexpr std::size_t setupCount = std::size(setups);
 
-    std::printf("Time of a caret move until painted, %d moves each (ms): the median, then the fastest\n\n",
+    std::printf("Caret moves in the stand-in host sized as the real one, %d moves each, milliseconds:\n"
+                "median / fastest until all is painted, paints of the view per move; then the\n"
+                "median until the view is painted, and what Korvex adds to the median move;\n"
+                "then the host's processor time per move (on average) and what Korvex adds to it.\n\n",
                 count);
-    std::printf("%-8s %-20s %10s %10s %6s %10s %6s %10s %6s %10s %6s\n", "document", "move", "without",
-                "Korvex on", "ratio", "alternate", "ratio", "no panel", "ratio", "checks", "vs on");
+    const std::string only = argc > 3 ? argv[3] : "";
     for (const Scene& scene : scenes) {
+        if ((only == "small" && &scene != &scenes[0]) || (only == "large" && &scene != &scenes[1]))
+            continue;
         const std::string text = Document(scene.bytes, scene.period);
         const std::string name = scene.name[0] ? scene.name : std::to_string(megabytes) + " MB";
         std::vector<std::vector<Figures>> results;  // [setup][moves]
@@ -166,6 +233,7 @@ int main(int argc, char** argv) {
         for (const Setup& setup : setups) {
             Options options;
             options.loadPlugin = setup.load;
+            options.realHostSize = true;
             TestHost host(options);
             if (setup.enable)
                 host.RunCommand(0);
@@ -178,31 +246,63 @@ int main(int argc, char** argv) {
             if (setup.checks)
                 host.RunCommand(5);  // "Bestand controleren": the check runs, then checks stay on
             Settle(host);
+            // The plug-in's state lives in the DLL, which may outlive a host
+            // (after a file check it does): each measurement switches it as it
+            // asks, and checks.
+            const auto panelShown = [&] { return ::IsWindowVisible(host.Panel()) != FALSE; };
+            if (setup.load && host.MenuChecked(0) != setup.enable)
+                host.RunCommand(0);
+            if (setup.load && host.MenuChecked(2) != setup.alternate)
+                host.RunCommand(2);
+            if (setup.load && setup.enable && panelShown() == setup.hidePanel)
+                host.RunCommand(1);
+            Settle(host);
+            if (setup.load && (host.MenuChecked(0) != setup.enable || host.MenuChecked(2) != setup.alternate ||
+                               panelShown() == setup.hidePanel)) {
+                std::fprintf(stderr, "%s, %s: Korvex is not switched as asked\n", name.c_str(), setup.name);
+                return 1;
+            }
+            ::SetFocus(host.Current());
             const std::int64_t lines = host.Sci(sci::GETLINECOUNT);
             if (host.Sci(sci::GETLENGTH) != static_cast<std::int64_t>(text.size())) {
                 std::fprintf(stderr, "the editor did not take the %s document\n", name.c_str());
                 return 1;
             }
-            kinds = MovesFor(host, scene, lines);
+            kinds = MovesFor(scene, lines, host.Sci(sci::POSITIONFROMLINE, static_cast<WPARAM>(lines - 2)));
             std::vector<Figures> row;
             for (const Moves& moves : kinds)
                 row.push_back(Measure(host, moves, count));
             results.push_back(row);
         }
-        std::fprintf(stderr, "%s: %zu bytes\n", name.c_str(), text.size());
+        std::printf("%s (%zu bytes)\n%-24s", name.c_str(), text.size(), "move");
+        for (const Setup& setup : setups)
+            std::printf(" %22s", setup.name);
+        std::printf("\n");
         for (std::size_t k = 0; k < kinds.size(); ++k) {
-            for (const bool fastest : {false, true}) {
-                const auto pick = [&](std::size_t setup) {
-                    return fastest ? results[setup][k].fastest : results[setup][k].median;
-                };
-                const double without = pick(0), on = pick(1), alternate = pick(2), hidden = pick(3),
-                             checks = pick(4);
-                std::printf("%-8s %-20s %10.3f %10.3f %6.2f %10.3f %6.2f %10.3f %6.2f %10.3f %6.2f\n",
-                            fastest ? "" : name.c_str(), fastest ? "  fastest" : kinds[k].name, without, on,
-                            on / without, alternate, alternate / without, hidden, hidden / without, checks,
-                            checks / on);
+            std::printf("%-24s", kinds[k].name);
+            for (std::size_t s = 0; s < setupCount; ++s) {
+                const Figures& f = results[s][k];
+                std::printf(" %7.2f /%6.2f  %5.2fp", f.median, f.fastest, f.paints);
             }
+            std::printf("\n%-24s", "  view painted, added");
+            for (std::size_t s = 0; s < setupCount; ++s) {
+                const Figures& f = results[s][k];
+                if (s == 0)
+                    std::printf(" %7.2f %14s", f.viewMedian, "");
+                else
+                    std::printf(" %7.2f  %+7.2f      ", f.viewMedian, f.median - results[0][k].median);
+            }
+            std::printf("\n%-24s", "  processor, added");
+            for (std::size_t s = 0; s < setupCount; ++s) {
+                const Figures& f = results[s][k];
+                if (s == 0)
+                    std::printf(" %7.2f %14s", f.processor, "");
+                else
+                    std::printf(" %7.2f  %+7.2f      ", f.processor, f.processor - results[0][k].processor);
+            }
+            std::printf("\n");
         }
+        std::printf("\n");
         std::fflush(stdout);
     }
     return 0;

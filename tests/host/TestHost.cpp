@@ -16,6 +16,11 @@ constexpr wchar_t MainClass[] = L"KorvexTestHost";
 constexpr wchar_t DockClass[] = L"KorvexTestHostDock";
 constexpr UINT FirstCommandId = 22000;  // the host numbers plug-in commands from its own range
 constexpr int MainWidth = 1000, MainHeight = 640, ViewWidth = 640;
+// The real host maximised on a 1280 x 1024 screen above a 40-pixel task bar:
+// its tool bar and tab bar above the view, its status bar below, the docking
+// area's default width for a panel on the right, and the splitter beside it.
+constexpr int RealWidth = 1280, RealHeight = 984, RealBarsAbove = 52, RealStatusBar = 22, RealDockWidth = 200,
+              RealSplitter = 4, RealLineNumbers = 48;
 constexpr int DockCaption = 22;  // the docking area's caption strip with the close button
 constexpr int DockCloseId = 300;
 constexpr UINT_PTR OldEditorId = 0x4F4C44;
@@ -27,11 +32,13 @@ using CreateLexerFn = void* (*)(const char* name);
 // The host's C++ keywords (its first keyword list) and its default theme's
 // colours for them, 0xBBGGRR: keywords blue and bold, comments green.
 constexpr char CppKeywords[] = "if else for while do return int char void const static struct class switch case";
+// The current line's background: the default theme's #E8E8FF, the dark
+// theme's #101010.
 struct LanguageColours {
-    COLORREF back, fore, keyword, comment, caret;
+    COLORREF back, fore, keyword, comment, caret, caretLine;
 };
-constexpr LanguageColours lightTheme{0xFFFFFF, 0x000000, 0xFF0000, 0x008000, 0x000000};
-constexpr LanguageColours darkTheme{0x202020, 0xE0E0E0, 0xD69C56, 0x559A6A, 0xFFFFFF};
+constexpr LanguageColours lightTheme{0xFFFFFF, 0x000000, 0xFF0000, 0x008000, 0x000000, 0xFFE8E8};
+constexpr LanguageColours darkTheme{0x3F3F3F, 0xCCDCDC, 0xD69C56, 0x559A6A, 0xFFFFFF, 0x101010};
 
 template <class F>
 F Export(HMODULE module, const char* name) {
@@ -75,7 +82,8 @@ host::DarkModeColours TestHost::DarkColours() noexcept {
 
 TestHost::TestHost(Options options)
     : nppVersion(options.nppVersion), zeroPaddedVersion(options.zeroPaddedVersion),
-      darkModeMessages(options.darkModeMessages), darkMode(options.darkMode) {
+      darkModeMessages(options.darkModeMessages), darkMode(options.darkMode),
+      darkEditorTheme(options.darkEditorTheme), caretLine(options.caretLine), realHostSize(options.realHostSize) {
     static bool classesRegistered = false;
     if (!classesRegistered) {
         WNDCLASSEXW mainClass{};
@@ -118,8 +126,9 @@ TestHost::TestHost(Options options)
     if (!lexilla)
         throw std::runtime_error("cannot load Lexilla.dll");
 
-    main = ::CreateWindowExW(0, MainClass, L"Korvex test host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             0, 0, MainWidth, MainHeight, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+    main = ::CreateWindowExW(0, MainClass, L"Korvex test host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                             realHostSize ? RealWidth : MainWidth, realHostSize ? RealHeight : MainHeight, nullptr,
+                             nullptr, ::GetModuleHandleW(nullptr), this);
     menuBar = ::CreateMenu();
     HMENU plugins = ::CreatePopupMenu();
     pluginMenu = ::CreatePopupMenu();
@@ -127,12 +136,10 @@ TestHost::TestHost(Options options)
     ::AppendMenuW(menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(plugins), L"&Plugins");
     ::SetMenu(main, menuBar);
 
-    RECT client{};
-    ::GetClientRect(main, &client);
-    const int height = client.bottom;
     for (int i = 0; i < 2; ++i) {
-        views[i] = ::CreateWindowExW(0, L"Scintilla", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
-                                     i * height / 2, ViewWidth, height / 2, main,
+        // The real host shows its second view only when the user splits.
+        const DWORD visible = realHostSize && i == 1 ? 0 : WS_VISIBLE;
+        views[i] = ::CreateWindowExW(0, L"Scintilla", L"", WS_CHILD | visible | WS_CLIPCHILDREN, 0, 0, 0, 0, main,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)),
                                      ::GetModuleHandleW(nullptr), nullptr);
         if (!views[i])
@@ -143,16 +150,17 @@ TestHost::TestHost(Options options)
         ::SendMessageW(views[i], sci::ADDREFDOCUMENT, 0, document);
         documents.push_back({document, Language::Normal});
         ApplyLanguageStyles(views[i], Language::Normal);
+        if (realHostSize)
+            ::SendMessageW(views[i], sci::SETMARGINWIDTHN, 0, RealLineNumbers);
         if (options.oldTextRange)
             ::SetWindowSubclass(views[i], &TestHost::OldEditorProc, OldEditorId, reinterpret_cast<DWORD_PTR>(this));
     }
-    dockArea = ::CreateWindowExW(WS_EX_CONTROLPARENT, DockClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                                 ViewWidth, 0, client.right - ViewWidth, height, main, nullptr,
-                                 ::GetModuleHandleW(nullptr), this);
+    dockArea = ::CreateWindowExW(WS_EX_CONTROLPARENT, DockClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+                                 0, 0, 0, main, nullptr, ::GetModuleHandleW(nullptr), this);
     dockCloseButton = ::CreateWindowExW(0, L"Button", L"x", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 0, 0,
                                         dockArea, reinterpret_cast<HMENU>(static_cast<INT_PTR>(DockCloseId)),
                                         ::GetModuleHandleW(nullptr), nullptr);
-    LayOutDock();
+    LayOut();
     ::ShowWindow(main, SW_SHOW);
     ::UpdateWindow(main);
 
@@ -401,10 +409,21 @@ Language TestHost::LanguageOf(HWND view) const {
 }
 
 void TestHost::ApplyLanguageStyles(HWND view, Language language) const {
-    const LanguageColours& theme = darkMode ? darkTheme : lightTheme;
+    const LanguageColours& theme = DarkTheme() ? darkTheme : lightTheme;
     const auto send = [view](UINT message, WPARAM wParam, LPARAM lParam) {
         ::SendMessageW(view, message, wParam, lParam);
     };
+    // The current line as the host highlights it, shown whether the view has
+    // the focus or not.
+    send(sci::SETCARETLINEVISIBLEALWAYS, 1, 0);
+    send(sci::SETCARETLINEFRAME, caretLine == CaretLine::Frame ? 2 : 0, 0);
+    if (caretLine == CaretLine::Off) {
+        send(sci::RESETELEMENTCOLOUR, sci::ELEMENT_CARET_LINE_BACK, 0);
+        send(sci::SETCARETLINEVISIBLE, 0, 0);
+    } else {
+        send(sci::SETELEMENTCOLOUR, sci::ELEMENT_CARET_LINE_BACK, static_cast<LPARAM>(0xFF000000u | theme.caretLine));
+        send(sci::SETCARETLINELAYER, sci::LAYER_BASE, 0);
+    }
     // The default style first, copied to every style, then the language's own.
     send(sci::STYLESETFONT, sci::STYLE_DEFAULT, reinterpret_cast<LPARAM>("Courier New"));
     send(sci::STYLESETBACK, sci::STYLE_DEFAULT, static_cast<LPARAM>(theme.back));
@@ -420,6 +439,60 @@ void TestHost::ApplyLanguageStyles(HWND view, Language language) const {
         for (const int comment : {cpp::COMMENT, cpp::COMMENTLINE})
             send(sci::STYLESETFORE, comment, static_cast<LPARAM>(theme.comment));
     }
+}
+
+COLORREF TestHost::EditorFore() const noexcept { return (DarkTheme() ? darkTheme : lightTheme).fore; }
+COLORREF TestHost::EditorBack() const noexcept { return (DarkTheme() ? darkTheme : lightTheme).back; }
+COLORREF TestHost::CaretLineColour() const noexcept { return (DarkTheme() ? darkTheme : lightTheme).caretLine; }
+
+void TestHost::SetDarkEditorTheme(bool dark) {
+    darkEditorTheme = dark;
+    for (HWND view : views)
+        ApplyLanguageStyles(view, LanguageOf(view));
+    Notify(nppn::WORDSTYLESUPDATED, main);
+    Pump();
+}
+
+void TestHost::SetCaretLine(CaretLine shown) {
+    caretLine = shown;
+    for (HWND view : views)
+        ApplyLanguageStyles(view, LanguageOf(view));
+    Notify(nppn::WORDSTYLESUPDATED, main);
+    Pump();
+}
+
+Picture TestHost::Capture(int which) const {
+    const HWND view = views[which];
+    RECT client{};
+    ::GetClientRect(view, &client);
+    Picture picture;
+    picture.width = client.right;
+    picture.height = client.bottom;
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    const HDC screen = ::GetDC(view);
+    const HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, picture.width, picture.height, screen, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    const auto* quads = static_cast<const std::uint32_t*>(bits);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        const std::uint32_t q = quads[i];  // 0x00RRGGBB
+        picture.pixels[i] = RGB((q >> 16) & 0xFF, (q >> 8) & 0xFF, q & 0xFF);
+    }
+    ::SelectObject(memory, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(view, screen);
+    return picture;
 }
 
 void TestHost::SetDarkMode(bool dark) {
@@ -480,6 +553,23 @@ std::string TestHost::StylePicture(std::int64_t from, std::int64_t to) const {
 void TestHost::PressDockCloseButton() {
     ::SendMessageW(dockCloseButton, BM_CLICK, 0, 0);
     Pump();
+}
+
+void TestHost::LayOut() {
+    RECT client{};
+    ::GetClientRect(main, &client);
+    if (realHostSize) {
+        const int dockLeft = client.right - RealDockWidth;
+        const int height = std::max<int>(client.bottom - RealBarsAbove - RealStatusBar, 0);
+        ::MoveWindow(views[0], 0, RealBarsAbove, dockLeft - RealSplitter, height, TRUE);
+        ::MoveWindow(dockArea, dockLeft, RealBarsAbove, RealDockWidth, height, TRUE);
+    } else {
+        const int height = client.bottom;
+        for (int i = 0; i < 2; ++i)
+            ::MoveWindow(views[i], 0, i * height / 2, ViewWidth, height / 2, TRUE);
+        ::MoveWindow(dockArea, ViewWidth, 0, client.right - ViewWidth, height, TRUE);
+    }
+    LayOutDock();
 }
 
 void TestHost::LayOutDock() {
@@ -715,6 +805,12 @@ LRESULT TestHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!header || (header->hwndFrom != views[0] && header->hwndFrom != views[1]))
             return 0;
         auto* notification = reinterpret_cast<SCNotification*>(lParam);
+        if (header->code == sci::PAINTED) {
+            ++paints;
+            LARGE_INTEGER now;
+            ::QueryPerformanceCounter(&now);
+            lastPaintTicks = now.QuadPart;
+        }
         if (beNotified && !shutDown)
             beNotified(notification);
         if (header->code == scn::DOUBLECLICK)

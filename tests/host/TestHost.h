@@ -32,7 +32,13 @@ constexpr UINT RELEASEDOCUMENT = 2377, SCROLLRANGE = 2569, DELETERANGE = 2645;
 constexpr UINT REPLACESEL = 2170, SETSELFORE = 2067, SETSELBACK = 2068;
 constexpr UINT GETLINECOUNT = 2154;
 constexpr UINT COLOURISE = 4003, SETKEYWORDS = 4005, SETILEXER = 4033;
+constexpr UINT SETCARETLINEVISIBLE = 2096, SETCARETSTYLE = 2512, SETCARETLINEVISIBLEALWAYS = 2655;
+constexpr UINT SETCARETLINEFRAME = 2705, SETELEMENTCOLOUR = 2753, RESETELEMENTCOLOUR = 2755;
+constexpr UINT SETCARETLINELAYER = 2765, TEXTHEIGHT = 2279, SETMARGINWIDTHN = 2242;
 constexpr int STYLE_DEFAULT = 32;
+constexpr int ELEMENT_CARET_LINE_BACK = 50;
+constexpr int LAYER_BASE = 0;
+constexpr std::uint32_t PAINTED = 2013;  // SCN_PAINTED
 constexpr int SCMOD_CTRL = 2;
 }  // namespace sci
 
@@ -42,6 +48,18 @@ constexpr int COMMENT = 1, COMMENTLINE = 2, WORD = 5;
 }
 
 enum class Language { Normal, Cpp };
+
+// The host's current-line highlight ("Current line background colour"): an
+// opaque background in the base layer, as the host sets it by default; none;
+// or a frame around the line.
+enum class CaretLine { Opaque, Off, Frame };
+
+// A piece of a window as it is on screen: 0xBBGGRR per pixel, rows from the top.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    [[nodiscard]] COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
 
 struct Options {
     // The folder NPPM_GETPLUGINSCONFIGDIR answers with; empty: a fresh
@@ -65,6 +83,13 @@ struct Options {
     // on; false: a host from before the message leaves it unanswered.
     bool allocatesIndicators = true;
     int firstFreeIndicator = 15;
+    CaretLine caretLine = CaretLine::Opaque;
+    // The editor's theme dark while the host is light (the host ships such
+    // themes); in dark mode the editor's theme is always dark.
+    bool darkEditorTheme = false;
+    // Sized as the real host on a 1280 x 1024 screen: the main window
+    // maximised, one view with line numbers, the docked panel 200 wide.
+    bool realHostSize = false;
 };
 
 class TestHost {
@@ -180,6 +205,24 @@ public:
     // The colours NPPM_GETDARKMODECOLORS answers with.
     [[nodiscard]] static host::DarkModeColours DarkColours() noexcept;
 
+    // --- The editor's theme, as the host's style configurator sets it. ---
+    // Another editor theme: the views take its colours and the plug-in hears
+    // NPPN_WORDSTYLESUPDATED.
+    void SetDarkEditorTheme(bool dark);
+    void SetCaretLine(CaretLine caretLine);
+    // The theme's default text and background and its current-line colour.
+    [[nodiscard]] COLORREF EditorFore() const noexcept;
+    [[nodiscard]] COLORREF EditorBack() const noexcept;
+    [[nodiscard]] COLORREF CaretLineColour() const noexcept;
+
+    // --- What is on screen. ---
+    // The view's client area as painted, once the loop has painted it.
+    [[nodiscard]] Picture Capture(int which) const;
+    // SCN_PAINTED from either view: each time a view finished painting.
+    [[nodiscard]] int Paints() const noexcept { return paints; }
+    // The performance counter when the last of them came.
+    [[nodiscard]] std::int64_t LastPaintTicks() const noexcept { return lastPaintTicks; }
+
     // --- An old editor. ---
     // SCI_GETTEXTRANGE requests whose buffer pointer, read as the old editor
     // reads it, points at no memory that could take the text: each would
@@ -202,6 +245,8 @@ private:
     [[nodiscard]] Language LanguageOf(HWND view) const;
     [[nodiscard]] LRESULT VersionAnswer(bool padded) const;
     void LayOutDock();
+    void LayOut();
+    [[nodiscard]] bool DarkTheme() const noexcept { return darkMode || darkEditorTheme; }
 
     struct Document {
         LRESULT pointer;
@@ -235,6 +280,11 @@ private:
     bool zeroPaddedVersion = true;
     bool darkModeMessages = true;
     bool darkMode = false;
+    bool darkEditorTheme = false;
+    CaretLine caretLine = CaretLine::Opaque;
+    bool realHostSize = false;
+    int paints = 0;
+    std::int64_t lastPaintTicks = 0;
     HBRUSH darkBrush = nullptr;
     std::vector<std::pair<ULONG, HWND>> themeRequests;
     std::vector<Document> documents;

@@ -101,7 +101,11 @@ TEST_F(CaretRoad, StylesAndIndicatorsAreDefinedInTheView) {
     EXPECT_EQ(host.Sci(sci::STYLEGETBACK, 1), 0x000000);
     EXPECT_EQ(host.Sci(sci::STYLEGETFORE, 1), 0xFFFFFF) << "readable: white on black";
     EXPECT_EQ(host.Sci(sci::STYLEGETBOLD, 1), 1);
-    EXPECT_EQ(host.Sci(sci::INDICGETSTYLE, 0), 6);
+    // The mark: an opaque box under the text (INDIC_FULLBOX), black.
+    EXPECT_EQ(host.Sci(sci::INDICGETSTYLE, 0), 16);
+    EXPECT_EQ(host.Sci(sci::INDICGETFORE, 0), 0x000000);
+    EXPECT_EQ(host.Sci(sci::INDICGETALPHA, 0), 255);
+    EXPECT_EQ(host.Sci(korvex::host::sci::INDICGETUNDER, 0), 1);
     const int colours[] = {0x4696F7, 0xBD814F, 0x4D50C0, 0x59BB9B};
     for (int indicator = 1; indicator <= 4; ++indicator) {
         SCOPED_TRACE(indicator);

@@ -234,3 +234,100 @@ TEST_F(PanelView, ClickWithoutACurrentRecordEmptiesTheLabelsAndLeavesTheCaret) {
     EXPECT_EQ(Caret(), 3);
     EXPECT_EQ(Entries().size(), 8u);
 }
+
+namespace {
+
+// What the panel shows: its labels, its list's entries and selection.
+struct PanelState {
+    std::vector<std::wstring> labels, entries;
+    LRESULT selected = LB_ERR;
+    bool operator==(const PanelState&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const PanelState& s) {
+    auto narrow = [](const std::wstring& w) { return std::string(w.begin(), w.end()); };
+    for (const auto& label : s.labels)
+        out << narrow(label) << "|";
+    return out << s.entries.size() << " entries, selected " << s.selected;
+}
+
+PanelState StateOf(const TestHost& host) {
+    PanelState state;
+    for (const int id : {IDC_LABEL_STANDAARD, IDC_LABEL_VERSIE, IDC_LABEL_RECORD, IDC_LABEL_PATROON,
+                         IDC_LABEL_VERPLICHT}) {
+        wchar_t text[256] = {};
+        ::GetDlgItemTextW(host.Panel(), id, text, 256);
+        state.labels.push_back(text);
+    }
+    const HWND list = ::GetDlgItem(host.Panel(), IDC_LISTBOX1);
+    const auto count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring text(static_cast<std::size_t>(::SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
+        ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        state.entries.push_back(text);
+    }
+    state.selected = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
+    return state;
+}
+
+// The editor's posted work (each move's update among it), but no painting:
+// moves faster than the view paints, as under key repeat.
+void HandlePostedOnly() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+std::string ThreeKinds() {
+    return Gz340Header() + "\n" + Record("04", 170) + "\n" + Record("04", 170) + "\n" + Record("77", 170) + "\n" +
+           Record("99", 170) + "\n";
+}
+
+}  // namespace
+
+// However the caret got there, one key at a time with the view painted after
+// each or in a burst it painted once, the panel ends as one update at the
+// caret's last place leaves it.
+TEST(PanelAfterMoves, ShowsWhatOneUpdateWhereTheCaretRestsShows) {
+    const struct {
+        const char* name;
+        std::vector<WPARAM> keys;
+    } sequences[] = {
+        {"down through every kind", {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN}},
+        {"down and back to the header", {VK_DOWN, VK_RIGHT, VK_DOWN, VK_UP, VK_UP}},
+        {"into an unknown kind", {VK_DOWN, VK_DOWN, VK_DOWN}},
+        {"along a line and off its end", {VK_DOWN, VK_RIGHT, VK_RIGHT, VK_END}},
+        {"to the empty last line and back", {VK_NEXT, VK_PRIOR, VK_NEXT}},
+        {"a page down and a step up", {VK_NEXT, VK_UP}},
+    };
+    for (const auto& sequence : sequences) {
+        for (const bool burst : {false, true}) {
+            SCOPED_TRACE(std::string(sequence.name) + (burst ? ", in a burst" : ", painted after each"));
+            PanelState moved;
+            std::int64_t rest = 0;
+            {
+                TestHost host;
+                host.RunCommand(0);
+                host.SetText(ThreeKinds());
+                host.Caret(12);
+                for (const WPARAM key : sequence.keys) {
+                    ::SendMessageW(host.Current(), WM_KEYDOWN, key, 1);
+                    ::SendMessageW(host.Current(), WM_KEYUP, key, 0xC0000001);
+                    if (burst)
+                        HandlePostedOnly();
+                    else
+                        host.Pump();
+                }
+                host.Pump();
+                moved = StateOf(host);
+                rest = host.Sci(sci::GETCURRENTPOS);
+            }
+            TestHost fresh;
+            fresh.RunCommand(0);
+            fresh.SetText(ThreeKinds());
+            fresh.Caret(rest);
+            EXPECT_EQ(moved, StateOf(fresh)) << "at " << rest;
+        }
+    }
+}

@@ -67,6 +67,10 @@ public:
     int IndicGetStyle(int) override { return Log("IndicGetStyle"), 0; }
     Colour IndicGetFore(int) override { return Log("IndicGetFore"), 0; }
     int IndicGetAlpha(int) override { return Log("IndicGetAlpha"), 0; }
+    void IndicSetOutlineAlpha(int, int) override { Log("IndicSetOutlineAlpha"); }
+    int IndicGetOutlineAlpha(int) override { return Log("IndicGetOutlineAlpha"), 0; }
+    void IndicSetUnder(int, bool) override { Log("IndicSetUnder"); }
+    bool IndicGetUnder(int) override { return Log("IndicGetUnder"), false; }
     void SetIndicatorCurrent(int) override { Log("SetIndicatorCurrent"); }
     void IndicatorFillRange(Position, Position) override { Log("IndicatorFillRange"); }
     void IndicatorClearRange(Position, Position) override { Log("IndicatorClearRange"); }
