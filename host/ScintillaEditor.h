@@ -70,6 +70,7 @@ private:
 class HostViews final : public Views {
 public:
     Editor& Current() override;
+    Editor* Other() override;
 
 private:
     ScintillaEditor main;
