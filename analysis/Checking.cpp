@@ -74,7 +74,7 @@ std::optional<InView> squiggled;
 // its next update.
 std::vector<std::uintptr_t> squiggledDocuments;
 
-void Squiggled(std::uintptr_t document) {
+void NoteSquiggled(std::uintptr_t document) {
     if (std::find(squiggledDocuments.begin(), squiggledDocuments.end(), document) == squiggledDocuments.end())
         squiggledDocuments.push_back(document);
 }
@@ -305,7 +305,7 @@ void Main::CheckInView(bool charAdded, Line caretLine, Position lineStart, Posit
             editor.IndicatorFillRange(span.start, span.length);
     }
     if (!wanted.empty())
-        Squiggled(view.document);
+        NoteSquiggled(view.document);
     squiggled = view;
 }
 
