@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/DocumentBounds.h"
+#include "analysis/LineColumns.h"
 #include "analysis/Main.h"
 #include "analysis/Marks.h"
 #include "catalogue/Berichtdefinities.h"
@@ -20,20 +21,29 @@ namespace {
 // one update.
 constexpr Line maxLinesInView = 400;
 
-// The rules of the current definition, read once per definition.
+constexpr int utf8CodePage = 65001;
+
+// What the document's positions count: UTF-8 characters, or bytes.
+encoding::Encoding EncodingOf(DocumentBounds& bounds) {
+    return bounds.CodePage() == utf8CodePage ? encoding::Encoding::Utf8 : encoding::Encoding::Windows1252;
+}
+
+// The rules of the current definition, read once per definition and encoding.
 struct LineRules {
     const Bericht* bericht = nullptr;
     std::uint64_t generation = 0;
+    encoding::Encoding encoding = encoding::Encoding::Windows1252;
     std::unique_ptr<checks::LineCheck> check;
 };
 std::optional<LineRules> lineRules;
 
-const checks::LineCheck* RulesFor(const Bericht* bericht) {
+const checks::LineCheck* RulesFor(const Bericht* bericht, encoding::Encoding encoding) {
     if (!bericht)
         return nullptr;
     const std::uint64_t generation = Berichtdefinities::Generation();
-    if (!lineRules || lineRules->bericht != bericht || lineRules->generation != generation)
-        lineRules = LineRules{bericht, generation, std::make_unique<checks::LineCheck>(*bericht)};
+    if (!lineRules || lineRules->bericht != bericht || lineRules->generation != generation ||
+        lineRules->encoding != encoding)
+        lineRules = LineRules{bericht, generation, encoding, std::make_unique<checks::LineCheck>(*bericht, encoding)};
     return lineRules->check.get();
 }
 
@@ -50,6 +60,7 @@ struct RunningCheck {
     std::unique_ptr<checks::DocumentChecker> checker;
     const Bericht* bericht = nullptr;
     std::uint64_t generation = 0;
+    encoding::Encoding encoding = encoding::Encoding::Windows1252;
     std::uintptr_t document = 0;
     Position length = 0;
     Position fed = 0;
@@ -121,7 +132,7 @@ void Finish(RunningCheck& check) {
 }
 
 void Restart(RunningCheck& check, Position length) {
-    check.checker = std::make_unique<checks::DocumentChecker>(*check.bericht);
+    check.checker = std::make_unique<checks::DocumentChecker>(*check.bericht, checks::CheckOptions{100, check.encoding});
     check.length = length;
     check.fed = 0;
     check.edited = false;
@@ -180,7 +191,9 @@ void Main::StartFileCheck() {
     check.bericht = ei;
     check.generation = Berichtdefinities::Generation();
     check.document = editor.DocumentId();
-    Restart(check, DocumentBounds(editor).Length());
+    DocumentBounds bounds(editor);
+    check.encoding = EncodingOf(bounds);
+    Restart(check, bounds.Length());
     running = std::move(check);
     form->ShowCheckProgress("Controleren...");
 }
@@ -227,7 +240,8 @@ void Main::FindingClick(std::int64_t line, std::int64_t column) {
         return;  // the line is gone since the check
     const Position lineStart = editor.PositionFromLine(line);
     const Position lineEnd = editor.LineEndPosition(line);
-    editor.GotoPos(std::min<Position>(lineStart + std::max<std::int64_t>(column, 0), std::max(lineStart, lineEnd)));
+    DocumentBounds bounds(editor);
+    editor.GotoPos(LineColumns(editor, bounds, lineStart, lineEnd).PositionOf(column));
     editor.GrabFocus();
 }
 
@@ -236,7 +250,7 @@ void Main::CheckInView(bool charAdded, Line caretLine, Position lineStart, Posit
         return;
     Editor& editor = views->Current();
     DocumentBounds bounds(editor);
-    const checks::LineCheck* rules = RulesFor(ei);
+    const checks::LineCheck* rules = RulesFor(ei, EncodingOf(bounds));
     static LineFindings findings;
 
     // The caret's field: its finding, if the line has one there.
@@ -270,14 +284,17 @@ void Main::CheckInView(bool charAdded, Line caretLine, Position lineStart, Posit
         for (Line number = view.first; number <= view.last; ++number) {
             const Position start = editor.PositionFromLine(number);
             const Span text = bounds.Clamp(start, editor.LineEndPosition(number) - start);
+            const std::string_view bytes = editor.RangePointer(text.start, text.length);
             findings.found.clear();
-            rules->Check(editor.RangePointer(text.start, text.length), number, findings);
+            rules->Check(bytes, number, findings);
+            if (findings.found.empty())
+                continue;
+            LineColumns columns(editor, bounds, text.start, text.End(), bytes);
             // A line's findings need not come in column order (a line too long
             // is said before its fields) and may overlap: their union is marked.
             line.clear();
             for (const checks::Finding& finding : findings.found) {
-                const Span span = bounds.Clamp(text.start + finding.columnStart,
-                                               std::min<Position>(finding.columnEnd, text.length) - finding.columnStart);
+                const Span span = bounds.Clamp(columns.Columns(finding.columnStart, finding.columnEnd));
                 if (span.length > 0)
                     line.push_back(span);
             }

@@ -1,4 +1,5 @@
 #include "analysis/DocumentBounds.h"
+#include "analysis/LineColumns.h"
 #include "analysis/Main.h"
 #include "analysis/Recognise.h"
 
@@ -33,10 +34,11 @@ void Main::DoubleClick(std::int64_t position, [[maybe_unused]] std::int64_t line
     const Position lineStart = editor.PositionFromLine(clicked);
     const Position lineEnd = editor.LineEndPosition(clicked);
 
-    const Veld* veld = regel->FindVeldAt(ColumnAfter(position, lineStart));
+    LineColumns columns(editor, bounds, lineStart, lineEnd);
+    const Veld* veld = regel->FindVeldAt(columns.ColumnAfter(position));
     if (!veld)
         return;  // after the record's last field
-    const Span field = bounds.Clamp(FieldSpan(*veld, lineStart, lineEnd));
+    const Span field = bounds.Clamp(columns.Field(*veld));
 
     // Anchor at the right end, caret at the left: the next update marks the
     // field the caret now stands in front of.
@@ -46,7 +48,7 @@ void Main::DoubleClick(std::int64_t position, [[maybe_unused]] std::int64_t line
         const Trim trim = TrimBlanks(text, bounds.CodePage() == singleByteCodePage);
         selection = {field.start + trim.lead + trim.kept, field.start + trim.lead};
     }
-    // Field edges are byte positions: neither end may fall inside a character.
+    // Neither end may fall inside a character, whatever the editor answered.
     selection = {bounds.CharacterStart(selection.anchor), bounds.CharacterStart(selection.caret)};
     editor.SetSel(selection.anchor, selection.caret);
     doubleClickSelection = selection;

@@ -22,6 +22,12 @@ public:
     [[nodiscard]] virtual Position LineEndPosition(Line line) = 0;
     [[nodiscard]] virtual Position Length() = 0;
     [[nodiscard]] virtual int CodePage() = 0;  // 65001: the document is UTF-8
+    // Characters as the document's code page makes them: the position that
+    // lies `characters` whole characters after start (before it, negative),
+    // 0 where that passes either end of the document (SCI_POSITIONRELATIVE);
+    // the whole characters between two positions (SCI_COUNTCHARACTERS).
+    [[nodiscard]] virtual Position PositionRelative(Position start, Position characters) = 0;
+    [[nodiscard]] virtual Position CountCharacters(Position start, Position end) = 0;
 
     // The caret line from its start, line end included, at most bufferSize
     // bytes: the editor's SCI_GETCURLINE into a zeroed buffer of bufferSize + 1

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "analysis/DocumentBounds.h"
+#include "analysis/LineColumns.h"
 #include "analysis/Main.h"
 
 namespace korvex {
@@ -10,12 +11,14 @@ void Main::FieldListClick(const Veld& entry) {
     if (ForgetReplacedDefinitions() || !regel) {
         form->UpdateAlgemeen(std::nullopt, std::nullopt, std::nullopt);
         form->UpdateVeld(std::nullopt, std::nullopt);
+        form->UpdateVeldDetails(nullptr);
         return;
     }
     // By the name the entry shows: of two fields with one name, the first.
     const Veld* veld = regel->FindVeldByNaam(entry.ToString());
     if (!veld) {
         form->UpdateVeld(std::nullopt, std::nullopt);
+        form->UpdateVeldDetails(nullptr);
         return;
     }
     if (!views)
@@ -29,8 +32,9 @@ void Main::FieldListClick(const Veld& entry) {
     // end: past it, it would land on a later line or beyond the document. A
     // field that starts inside a character starts after it, as a double-click
     // selects it.
-    const Position target = std::min<Position>(lineStart + veld->Start, std::max(lineStart, lineEnd));
-    editor.GotoPos(DocumentBounds(editor).CharacterStart(target));
+    DocumentBounds bounds(editor);
+    const Position target = LineColumns(editor, bounds, lineStart, lineEnd).PositionOf(veld->Start);
+    editor.GotoPos(bounds.CharacterStart(target));
     editor.GrabFocus();
 }
 

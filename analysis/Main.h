@@ -17,6 +17,8 @@
 
 namespace korvex {
 
+class LineColumns;
+
 class Main {
 public:
     Main() = delete;
@@ -127,7 +129,8 @@ public:
     static std::string GetSubstringFromOpenDocument(std::int64_t start, std::int64_t end);
 
     static void SetupStyles();
-    static void DoAlternateStyling();
+    // Colours the caret line's fields; columns: that line's, where the caller has them.
+    static void DoAlternateStyling(LineColumns* columns = nullptr);
     static void RemoveIndicators(Position start, Position length);
     [[nodiscard]] static std::int32_t GetIndicator(std::int32_t input) noexcept;
 

@@ -29,6 +29,10 @@ public:
     virtual void UpdateRecord(Text record) = 0;
     virtual void UpdateAlgemeen(Text standaard, Text versie, Text record) = 0;
     virtual void UpdateVeld(Text patroon, Text verplicht) = 0;
+    // What the definition says of the caret's field beyond pattern and mandatory letter
+    // (element number, type, code list, allowed values, description); null empties it.
+    // Called with every UpdateVeld: a panel that shows it does so when the field changes.
+    virtual void UpdateVeldDetails(const Veld* veld) { static_cast<void>(veld); }
 
     // --- Checks: shown only once the user asked for a check. ---
     // One finding of the whole-document check, as the list shows it.

@@ -1,4 +1,5 @@
 #include "analysis/DocumentBounds.h"
+#include "analysis/LineColumns.h"
 #include "analysis/Main.h"
 #include "analysis/Recognise.h"
 
@@ -66,7 +67,7 @@ void Main::RemoveIndicators(Position start, Position length) {
     }
 }
 
-void Main::DoAlternateStyling() {
+void Main::DoAlternateStyling(LineColumns* columns) {
     if (!regel)
         return;
     Editor& editor = views->Current();
@@ -74,9 +75,13 @@ void Main::DoAlternateStyling() {
     const Line line = editor.LineFromPosition(position);
     const Position lineStart = editor.PositionFromLine(line);
     const Position lineEnd = editor.LineEndPosition(line);
-    const Position lineLength = lineEnd - lineStart;
 
     DocumentBounds bounds(editor);
+    std::optional<LineColumns> own;
+    if (!columns || columns->LineStart() != lineStart || columns->LineEnd() != lineEnd)
+        columns = &own.emplace(editor, bounds, lineStart, lineEnd);
+    // Columns, as the fields count them: characters in a UTF-8 line.
+    const Position lineLength = columns->Length();
     std::int32_t loopPos = 0;
     std::int32_t counter = 0;
     // A field of length 0 would be found again at the same column for ever.
@@ -85,7 +90,7 @@ void Main::DoAlternateStyling() {
         if (!veld)
             break;  // past the record's last field: the rest stays unpainted
         // The field starts at loopPos; on a short line it is cut at the line end.
-        const Span painted = bounds.Clamp(FieldSpan(*veld, lineStart, lineEnd));
+        const Span painted = bounds.Clamp(columns->Field(*veld));
         editor.SetIndicatorCurrent(GetIndicator(counter++));
         editor.IndicatorFillRange(painted.start, painted.length);
         loopPos += veld->Lengte;  // the full width, not the cut one

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "analysis/DocumentBounds.h"
+#include "analysis/LineColumns.h"
 #include "analysis/Main.h"
 #include "analysis/Marks.h"
 #include "analysis/Recognise.h"
@@ -30,6 +31,7 @@ struct Wanted {
     Line line = 0;
     Position lineStart = 0;
     Position lineEnd = 0;
+    LineColumns* columns = nullptr;  // the caret line's, where it has a record
 };
 
 // The caret line as the last update left it painted. While it reads the same
@@ -108,15 +110,15 @@ void PaintColours(Editor& editor, DocumentBounds& bounds, const Wanted& wanted, 
         // The caret moved within the line: only the gap moves.
         if (painted->uncoloured)
             if (const auto colour = ColourOf(*Main::regel, *painted->uncoloured))
-                Fill(editor, *colour, bounds.Clamp(FieldSpan(*painted->uncoloured, wanted.lineStart, wanted.lineEnd)));
+                Fill(editor, *colour, bounds.Clamp(wanted.columns->Field(*painted->uncoloured)));
     } else {
         ClearColours(editor, bounds);
-        Main::DoAlternateStyling();
+        Main::DoAlternateStyling(wanted.columns);
     }
     // The field under the caret shows the box and the highlight instead of its colour.
     if (wanted.veld)
         if (const auto colour = ColourOf(*Main::regel, *wanted.veld))
-            Clear(editor, *colour, bounds.Clamp(FieldSpan(*wanted.veld, wanted.lineStart, wanted.lineEnd)));
+            Clear(editor, *colour, bounds.Clamp(wanted.columns->Field(*wanted.veld)));
 }
 
 void Paint(Editor& editor, DocumentBounds& bounds, const Wanted& wanted, std::string_view caretLine, bool charAdded) {
@@ -174,6 +176,7 @@ void Main::DoUpdateAll(bool charAdded) {
         form->ClearFields();
         form->UpdateAlgemeen(std::nullopt, std::nullopt, std::nullopt);
         form->UpdateVeld(std::nullopt, std::nullopt);
+        form->UpdateVeldDetails(nullptr);
         CheckInView(charAdded, 0, 0, 0, nullptr);
         return;
     }
@@ -215,20 +218,25 @@ void Main::DoUpdateAll(bool charAdded) {
         form->UpdateAlgemeen(ei->Standaard, VersionText(ei->Versie, ei->Subversie), regel->Naam);
     }
 
+    // The caret line's text, read above, tells a line of single-byte characters without a request.
+    LineColumns columns(editor, bounds, wanted.lineStart, wanted.lineEnd, caretLine);
+    wanted.columns = &columns;
     wanted.colours = alternateStylingEnabled;
-    wanted.veld = regel->FindVeldAt(ColumnAfter(position, wanted.lineStart));
+    wanted.veld = regel->FindVeldAt(columns.ColumnAfter(position));
     if (wanted.veld)
-        wanted.active = bounds.Clamp(FieldSpan(*wanted.veld, wanted.lineStart, wanted.lineEnd));
+        wanted.active = bounds.Clamp(columns.Field(*wanted.veld));
     Paint(editor, bounds, wanted, caretLine, charAdded);
     CheckInView(charAdded, wanted.line, wanted.lineStart, wanted.lineEnd, wanted.veld);
 
     if (!wanted.veld) {
         form->ClearSelection();
         form->UpdateVeld(std::nullopt, std::nullopt);
+        form->UpdateVeldDetails(nullptr);
         return;
     }
     form->SelectField(*wanted.veld);
     form->UpdateVeld(wanted.veld->Patroon, wanted.veld->Verplicht);
+    form->UpdateVeldDetails(wanted.veld);
 }
 
 }  // namespace korvex

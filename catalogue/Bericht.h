@@ -8,8 +8,8 @@
 
 namespace korvex {
 
-// One fixed-width field. Texts are UTF-8 and point into static data: the
-// catalogue never copies a name, so building it allocates per record, not per field.
+// One fixed-width field. Texts are UTF-8 and point into storage that the definition's
+// owner keeps as long as the definition (a LayoutBericht keeps the text it was read from).
 struct Veld {
     std::string_view Naam;
     std::int32_t Lengte = 0;
@@ -57,8 +57,8 @@ struct Regel {
     [[nodiscard]] const Veld* FindVeldByNaam(std::string_view naam) const noexcept;
 };
 
-// One standard at one version and subversion. Each built-in definition is a
-// class derived from it whose constructor only fills in the data.
+// One standard at one version and subversion. Built-in and user definitions alike are
+// read from layout files into a LayoutBericht (layouts/), which derives from it.
 class Bericht {
 public:
     std::string_view Standaard;

@@ -15,11 +15,14 @@ class Berichtdefinities {
 public:
     // Every definition in registry order: the built-in ones by ascending class name, each
     // replaced in its place by the installed user definition of the same class, then the
-    // other user definitions in the order they were installed. The built-in ones are built
-    // on the first call, on the caller's thread, and kept until unload.
+    // other user definitions in the order they were installed. A built-in definition is read
+    // from its compiled-in layout file when first asked for, on the caller's thread, and kept
+    // until unload; this reads all of them (a few milliseconds, once), the lookups below
+    // only the one they return.
     [[nodiscard]] static std::span<const Bericht* const> Standaarden();
 
-    // The first definition in registry order that answers to the header's texts.
+    // The first definition in registry order that answers to the header's texts. The built-in
+    // ones are told by an index made at build time, without reading them.
     [[nodiscard]] static const Bericht* FindBericht(std::string_view code, std::string_view versie,
                                                     std::string_view subversie);
 

@@ -69,8 +69,10 @@ std::int64_t Report::OmittedTotal() const noexcept {
 }
 
 DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
-    : rules(bericht), findings(options.maxPerRule), counts(bericht.Regels.size(), 0) {
-    carry.reserve(rules.LongestRecord());
+    : rules(bericht, options.encoding), findings(options.maxPerRule), counts(bericht.Regels.size(), 0) {
+    // A UTF-8 character takes up to four bytes.
+    carryRoom = rules.LongestRecord() * (options.encoding == encoding::Encoding::Utf8 ? 4 : 1);
+    carry.reserve(carryRoom);
     const auto& records = rules.Records();
 
     // The order of detail kinds is checked where the structure of every detail record is known.
@@ -126,6 +128,13 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
     }
 }
 
+DocumentChecker::DocumentChecker(const DocumentChecker& sofar, encoding::Encoding encoding) : DocumentChecker(sofar) {
+    rules.encoding = encoding;
+    carryRoom = rules.LongestRecord() * (encoding == encoding::Encoding::Utf8 ? 4 : 1);
+    carryCharacters = {};
+    carryCharacters.CountAscii(carryLength);
+}
+
 void DocumentChecker::Feed(std::string_view bytes) {
     if (finished)
         throw std::logic_error("DocumentChecker: Feed after Finish");
@@ -167,24 +176,48 @@ void DocumentChecker::Feed(std::string_view bytes) {
 
 void DocumentChecker::Partial(const char* begin, const char* end) {
     const auto size = static_cast<std::size_t>(end - begin);
-    const std::size_t room = rules.LongestRecord() - std::min(carry.size(), rules.LongestRecord());
+    const std::size_t room = carryRoom - std::min(carry.size(), carryRoom);
     carry.append(begin, std::min(size, room));
     carryLength += static_cast<std::int64_t>(size);
+    if (rules.Encoding() == encoding::Encoding::Utf8)
+        carryCharacters.Feed({begin, size});
 }
 
 void DocumentChecker::EndLine(const char* begin, const char* end, LineEnd lineEnd) {
     if (carryLength == 0) {
         // The whole line lies in this chunk: checked where it lies.
-        CheckLine({begin, static_cast<std::size_t>(end - begin)}, end - begin, lineEnd);
+        CheckWhole({begin, static_cast<std::size_t>(end - begin)}, lineEnd);
         return;
     }
     Partial(begin, end);
-    CheckLine(carry, carryLength, lineEnd);
+    CheckCarry(lineEnd);
+}
+
+void DocumentChecker::CheckWhole(std::string_view line, LineEnd lineEnd) {
+    if (rules.Encoding() == encoding::Encoding::Windows1252 || encoding::IsAscii(line)) {
+        CheckLine(line, static_cast<std::int64_t>(line.size()), lineEnd, std::nullopt);
+        return;
+    }
+    encoding::Utf8Reader reader;  // one pass for the count and the first invalid byte
+    reader.Feed(line);
+    reader.Finish();
+    CheckLine(line, reader.Characters(), lineEnd, reader.FirstInvalid());
+}
+
+void DocumentChecker::CheckCarry(LineEnd lineEnd) {
+    if (rules.Encoding() == encoding::Encoding::Utf8) {
+        carryCharacters.Finish();
+        CheckLine(carry, carryCharacters.Characters(), lineEnd, carryCharacters.FirstInvalid());
+        carryCharacters = {};
+    } else {
+        CheckLine(carry, carryLength, lineEnd, std::nullopt);
+    }
     carry.clear();
     carryLength = 0;
 }
 
-void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd) {
+void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd,
+                                std::optional<std::int64_t> firstInvalid) {
     const std::string_view kind = start.substr(0, std::min<std::size_t>(2, start.size()));
     const auto& records = rules.Records();
 
@@ -205,7 +238,16 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
         return;
     }
 
-    const std::optional<std::size_t> index = rules.Check(start, length, line, findings);
+    const std::optional<std::size_t> index = rules.Check(start, length, line, findings, firstInvalid);
+    if (index && rules.Encoding() == encoding::Encoding::Utf8 && !encoding::IsAscii(start)) {
+        narrow.clear();
+        for (std::size_t at = 0; at < start.size() && narrow.size() < rules.LongestRecord();) {
+            const encoding::Character character = encoding::NextUtf8(start.substr(at));
+            narrow += character.length == 1 ? start[at] : '\x7F';
+            at += character.length;
+        }
+        start = narrow;
+    }
     if (index) {
         ++counts[*index];
         const RecordRules& record = records[*index];
@@ -367,13 +409,11 @@ Report DocumentChecker::Finish() {
     finished = true;
     if (pendingCr) {
         pendingCr = false;
-        CheckLine(carry, carryLength, LineEnd::Cr);
+        CheckCarry(LineEnd::Cr);
     } else if (carryLength > 0 || line == 0) {
         // The last line without a line end; an empty document is one empty line.
-        CheckLine(carry, carryLength, LineEnd::None);
+        CheckCarry(LineEnd::None);
     }
-    carry.clear();
-    carryLength = 0;
     FileFindings();
 
     Report report;
@@ -383,6 +423,33 @@ Report DocumentChecker::Finish() {
     report.omitted = findings.OmittedPerRule();
     report.lines = line;
     return report;
+}
+
+AutoEncodingChecker::AutoEncodingChecker(const Bericht& bericht, CheckOptions options)
+    : bytes(bericht, {options.maxPerRule, encoding::Encoding::Windows1252}) {}
+
+void AutoEncodingChecker::Feed(std::string_view text) {
+    if (!beyondAscii && !encoding::IsAscii(text)) {
+        beyondAscii = true;
+        utf8.emplace(bytes, encoding::Encoding::Utf8);
+    }
+    if (utf8) {
+        reader.Feed(text);
+        if (reader.FirstInvalid())
+            utf8.reset();  // no UTF-8: the bytes decide
+        else
+            utf8->Feed(text);
+    }
+    bytes.Feed(text);
+}
+
+Report AutoEncodingChecker::Finish() {
+    reader.Finish();
+    if (utf8 && reader.Decided() == encoding::Encoding::Utf8) {
+        decided = encoding::Encoding::Utf8;
+        return utf8->Finish();
+    }
+    return bytes.Finish();
 }
 
 std::optional<HeaderKey> ReadHeaderKey(std::string_view document) noexcept {

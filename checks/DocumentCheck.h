@@ -21,6 +21,9 @@ namespace korvex::checks {
 
 struct CheckOptions {
     std::size_t maxPerRule = 100;  // findings kept per rule; the rest are only counted
+    // What a position counts: bytes of Windows-1252, or characters of UTF-8
+    // (where a byte that is no character is a finding of its own).
+    encoding::Encoding encoding = encoding::Encoding::Windows1252;
 };
 
 struct Report {
@@ -36,6 +39,9 @@ class DocumentChecker {
 public:
     // Keeps a reference: the definition must outlive the checker.
     explicit DocumentChecker(const Bericht& bericht, CheckOptions options = {});
+    // The check `sofar` has made, to go on in another encoding: only while
+    // every byte fed was ASCII, which both encodings read alike.
+    DocumentChecker(const DocumentChecker& sofar, encoding::Encoding encoding);
 
     // The next bytes of the document, right after the previous ones.
     void Feed(std::string_view bytes);
@@ -73,7 +79,10 @@ private:
 
     void Partial(const char* begin, const char* end);
     void EndLine(const char* begin, const char* end, LineEnd lineEnd);
-    void CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd);
+    void CheckWhole(std::string_view line, LineEnd lineEnd);
+    void CheckCarry(LineEnd lineEnd);
+    void CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd,
+                   std::optional<std::int64_t> firstInvalid);
     void CheckOrder(const RecordRules& record, std::size_t index, std::string_view start, std::string_view kind);
     void AddAmounts(std::size_t index, std::string_view start);
     void ReadTrailer(std::string_view start);
@@ -84,9 +93,15 @@ private:
     bool finished = false;
 
     // The line in progress when a chunk ends inside it: its first bytes, up to
-    // the longest record, and its full length.
+    // the longest record, and its full length in bytes; in UTF-8 its characters
+    // are counted as they come.
     std::string carry;
+    std::size_t carryRoom = 0;
     std::int64_t carryLength = 0;
+    encoding::Utf8Reader carryCharacters;
+    // A UTF-8 line's characters as one byte each (a multi-byte one as DEL), for
+    // the counters, amounts and identifiers this class reads by column.
+    std::string narrow;
     bool pendingCr = false;  // the chunk ended in CR: CR LF or a lone CR decides the next
     std::int64_t line = 0;
     std::int64_t bytesFed = 0;
@@ -108,6 +123,29 @@ private:
     std::optional<std::size_t> previousDetail;
     std::array<char, 32> previousId{};  // its "Identificatie Detailrecord", if that short
     std::optional<std::size_t> previousIdSize;
+};
+
+// A check in the encoding `auto` decides (encoding::Utf8Reader::Decided). While
+// the bytes are ASCII one check serves both encodings; from the first other
+// byte on a UTF-8 check runs beside the Windows-1252 one, until a byte that is
+// no UTF-8 character ends it. So the document is read once, and an ASCII
+// document costs what it cost before.
+class AutoEncodingChecker {
+public:
+    AutoEncodingChecker(const Bericht& bericht, CheckOptions options = {});
+
+    void Feed(std::string_view bytes);
+    [[nodiscard]] Report Finish();
+    // What the check was made in; after Finish.
+    [[nodiscard]] encoding::Encoding Decided() const noexcept { return decided; }
+    [[nodiscard]] std::int64_t LinesChecked() const noexcept { return bytes.LinesChecked(); }
+
+private:
+    DocumentChecker bytes;
+    std::optional<DocumentChecker> utf8;
+    encoding::Utf8Reader reader;
+    bool beyondAscii = false;
+    encoding::Encoding decided = encoding::Encoding::Windows1252;
 };
 
 // The header's message code, version and subversion: bytes 2-5, 5-7 and 7-9 of

@@ -22,6 +22,7 @@ constexpr std::array<std::string_view, RuleCount> ruleIds = {
     "record.order.comment",
     "record.length.short",
     "record.length.long",
+    "record.utf8",
     "field.mandatory",
     "field.filler",
     "field.numeric",
@@ -138,6 +139,8 @@ public:
             return Length({"Regel te kort: ", "line too short: "});
         case Rule::RecordLengthLong:
             return Length({"Regel te lang: ", "line too long: "});
+        case Rule::RecordUtf8:
+            return WithValue({"Geen geldige UTF-8", "not valid UTF-8"});
         case Rule::FieldMandatory:
             return Say({"Verplicht veld leeg", "mandatory field blank"});
         case Rule::FieldFiller:

@@ -31,6 +31,7 @@ enum class Rule : std::uint8_t {
     RecordOrderComment,      // record.order.comment: a comment not after the detail record it names
     RecordLengthShort,       // record.length.short
     RecordLengthLong,        // record.length.long
+    RecordUtf8,              // record.utf8: bytes of a UTF-8 document that are no UTF-8 character
     FieldMandatory,          // field.mandatory: an "M" field blank
     FieldFiller,             // field.filler: an "S" field not blank
     FieldNumeric,            // field.numeric: not all digits where the pattern or type says numeric
@@ -75,7 +76,7 @@ enum class LineEnd : std::uint8_t { None, Lf, CrLf, Cr };
 
 struct Finding {
     std::int64_t line = 0;         // 0-based, as the editor counts lines (LF, CR LF and CR end one)
-    std::int64_t columnStart = 0;  // bytes within the line, [columnStart, columnEnd)
+    std::int64_t columnStart = 0;  // characters within the line, [columnStart, columnEnd)
     std::int64_t columnEnd = 0;
     Rule rule = Rule::Count;
     Excerpt kind;                  // the line's record kind (its first two bytes); empty for file findings

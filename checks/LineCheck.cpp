@@ -205,7 +205,7 @@ bool PassesElevenTest(std::string_view number) noexcept {
     return !other && last <= 9 && (sum - static_cast<long>(last)) % 11 == 0;
 }
 
-LineCheck::LineCheck(const Bericht& bericht) : bericht(bericht) {
+LineCheck::LineCheck(const Bericht& bericht, encoding::Encoding encoding) : bericht(bericht), encoding(encoding) {
     records.reserve(bericht.Regels.size());
     for (std::size_t index = 0; index < bericht.Regels.size(); ++index) {
         const Regel& regel = bericht.Regels[index];
@@ -272,8 +272,17 @@ std::optional<std::size_t> LineCheck::Find(std::string_view line) const noexcept
     return std::nullopt;
 }
 
+std::optional<std::size_t> LineCheck::Check(std::string_view line, std::int64_t lineNumber, FindingSink& sink) const {
+    if (encoding == encoding::Encoding::Windows1252 || encoding::IsAscii(line))
+        return Check(line, static_cast<std::int64_t>(line.size()), lineNumber, sink);
+    encoding::Utf8Reader reader;  // one pass for the count and the first invalid byte
+    reader.Feed(line);
+    reader.Finish();
+    return Check(line, reader.Characters(), lineNumber, sink, reader.FirstInvalid());
+}
+
 std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t length, std::int64_t lineNumber,
-                                            FindingSink& sink) const {
+                                            FindingSink& sink, std::optional<std::int64_t> firstInvalid) const {
     const std::string_view kind = start.substr(0, std::min<std::size_t>(2, start.size()));
     const auto kindEnd = static_cast<std::int64_t>(kind.size());
     const std::optional<std::size_t> index = Find(start);
@@ -291,6 +300,23 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
         return index;
     }
 
+    // Where a UTF-8 line holds more than ASCII, a column is found through the
+    // offsets of its characters; every other line is read as bytes.
+    thread_local std::vector<std::uint32_t> columnOffsets;
+    const bool characters = encoding == encoding::Encoding::Utf8 && !encoding::IsAscii(start);
+    if (characters)
+        encoding::CharacterOffsets(start, longest, columnOffsets);
+    const auto byteAt = [&](std::int64_t column) -> std::size_t {
+        return characters ? columnOffsets[static_cast<std::size_t>(column)] : static_cast<std::size_t>(column);
+    };
+
+    if (firstInvalid) {
+        Finding finding = FindingAt(Rule::RecordUtf8, lineNumber, *firstInvalid, *firstInvalid + 1, kind);
+        if (characters && static_cast<std::size_t>(*firstInvalid) + 1 < columnOffsets.size())
+            finding.value = Excerpt(start.substr(byteAt(*firstInvalid), 1));
+        sink.Add(finding);
+    }
+
     const RecordRules& record = records[*index];
     if (record.length && length != *record.length) {
         const bool shortLine = length < *record.length;
@@ -301,12 +327,13 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
         sink.Add(finding);
     }
 
-    const auto available = std::min<std::int64_t>(length, static_cast<std::int64_t>(start.size()));
+    const auto available = std::min<std::int64_t>(
+        length, static_cast<std::int64_t>(characters ? columnOffsets.size() - 1 : start.size()));
     const std::vector<FieldRule>* rules = &record.fields;
     if (available >= record.fieldsEnd) {
         bool blankStart = false;
         for (const std::int32_t at : record.filledFirstBytes)
-            blankStart |= start[static_cast<std::size_t>(at)] == ' ';
+            blankStart |= start[byteAt(at)] == ' ';
         if (!blankStart)
             rules = &record.formatted;
     }
@@ -314,7 +341,8 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
         // A field the line does not reach is the length's fault, not the field's.
         if (rule.start + rule.length > available)
             break;
-        const std::string_view value(start.data() + rule.start, static_cast<std::size_t>(rule.length));
+        const std::size_t first = byteAt(rule.start);
+        const std::string_view value(start.data() + first, byteAt(rule.start + rule.length) - first);
         // The clean value first, the way most fields are: a filled mandatory
         // field, or a value its format accepts (which is never blank).
         if (rule.filler) {

@@ -13,6 +13,7 @@
 
 #include "catalogue/Bericht.h"
 #include "checks/Finding.h"
+#include "encoding/Encoding.h"
 
 namespace korvex::checks {
 
@@ -62,19 +63,23 @@ struct RecordRules {
 
 class LineCheck {
 public:
-    // Keeps a reference: the definition must outlive the check.
-    explicit LineCheck(const Bericht& bericht);
+    // Keeps a reference: the definition must outlive the check. Positions are
+    // characters of the document's encoding: in UTF-8, a field's value is the
+    // bytes of its characters.
+    explicit LineCheck(const Bericht& bericht, encoding::Encoding encoding = encoding::Encoding::Windows1252);
 
     // The findings of one line (without its line end) to sink, in column order.
     // Line 0 must be the header, no other line may be one. Gives the index in
     // Records() of the line's record kind, if the definition has it.
-    std::optional<std::size_t> Check(std::string_view line, std::int64_t lineNumber, FindingSink& sink) const {
-        return Check(line, static_cast<std::int64_t>(line.size()), lineNumber, sink);
-    }
-    // The same for a line of `length` bytes of which `start` holds at least the
-    // first LongestRecord() (or all, if shorter): the rest matters only for its length.
+    std::optional<std::size_t> Check(std::string_view line, std::int64_t lineNumber, FindingSink& sink) const;
+    // The same for a line of `length` characters of which `start` holds at
+    // least the first LongestRecord() characters (or all, if shorter): the rest
+    // matters only for its length. In UTF-8, firstInvalid is the column of the
+    // line's first byte that is no character, wherever it lies.
     std::optional<std::size_t> Check(std::string_view start, std::int64_t length, std::int64_t lineNumber,
-                                     FindingSink& sink) const;
+                                     FindingSink& sink, std::optional<std::int64_t> firstInvalid = std::nullopt) const;
+
+    [[nodiscard]] encoding::Encoding Encoding() const noexcept { return encoding; }
 
     [[nodiscard]] const Bericht& Definition() const noexcept { return bericht; }
     [[nodiscard]] const std::vector<RecordRules>& Records() const noexcept { return records; }
@@ -83,7 +88,9 @@ public:
     [[nodiscard]] std::size_t LongestRecord() const noexcept { return longest; }
 
 private:
+    friend class DocumentChecker;  // switches a check begun on ASCII to another encoding
     const Bericht& bericht;
+    encoding::Encoding encoding;
     std::vector<RecordRules> records;
     std::array<std::int16_t, 100> byDigits{};  // two-digit kind -> index + 1; 0 for none
     std::size_t longest = 2;

@@ -33,6 +33,7 @@ struct Options {
     std::string posities = "offset";
     std::string layouts;
     bool layoutsGiven = false;
+    bool structure = false;
 };
 
 constexpr std::size_t maxSuggestions = 3;
@@ -41,7 +42,7 @@ constexpr std::size_t maxSuggestions = 3;
 void PrintHeader(Posities posities, std::ostream& out) {
     out << "class\tcodes\trecord\trecord name\tfield\tlength\t"
         << (posities == Posities::Vektis ? "start (from 1)\tend (inclusive)" : "start (from 0)\tend (exclusive)")
-        << "\tpattern\tmandatory\n";
+        << "\tpattern\tmandatory\tnumber\ttype\tkey\tcode list\n";
 }
 
 void PrintDefinition(const Bericht& bericht, Posities posities, std::ostream& out) {
@@ -57,7 +58,45 @@ void PrintDefinition(const Bericht& bericht, Posities posities, std::ostream& ou
         for (const Veld& veld : regel.Velden)
             out << name << '\t' << codes << '\t' << regel.Kenmerk << '\t' << regel.Naam << '\t'
                 << veld.Naam << '\t' << veld.Lengte << '\t' << veld.Start + startShift << '\t'
-                << veld.Eind << '\t' << veld.Patroon << '\t' << veld.Verplicht << '\n';
+                << veld.Eind << '\t' << veld.Patroon << '\t' << veld.Verplicht << '\t' << veld.Nummer << '\t'
+                << veld.Type << '\t' << veld.Sleutel << '\t' << veld.Codelijst << '\n';
+}
+
+std::string Occurrences(const Regel& regel) {
+    return std::to_string(regel.MinAantal) + ".." +
+           (regel.MaxAantal == Onbegrensd ? std::string("*") : std::to_string(regel.MaxAantal));
+}
+
+// The records as a tree: each under the record it belongs under, with how often it
+// occurs there; a comment record (parent *) after the tree, then the records whose
+// place the definition does not give.
+void PrintStructure(const Bericht& bericht, std::ostream& out) {
+    out << bericht.Klasse() << ": records, each under the one it belongs under, with how often it occurs there\n";
+    constexpr std::size_t column = 40;  // where the occurrences stand, unless a name reaches past it
+    const auto line = [&](const Regel& regel, std::size_t depth, std::string_view note) {
+        std::string text(depth * 4, ' ');
+        text += std::string(regel.Kenmerk) + "  " + Printable(regel.Naam, 200);
+        text.resize(std::max(text.size() + 2, column), ' ');
+        out << text << (regel.Structuur ? Occurrences(regel) : std::string()) << note << '\n';
+    };
+    // Depth-first from the top; a parent chain never loops in a definition that was
+    // read, and the depth bound keeps a built-in mistake from doing harm.
+    const auto children = [&](const auto& self, std::string_view ouder, std::size_t depth) -> void {
+        if (depth > bericht.Regels.size())
+            return;
+        for (const Regel& regel : bericht.Regels)
+            if (regel.Structuur && regel.Ouder == ouder) {
+                line(regel, depth, {});
+                self(self, regel.Kenmerk, depth + 1);
+            }
+    };
+    children(children, "", 0);
+    for (const Regel& regel : bericht.Regels)
+        if (regel.Structuur && regel.Ouder == "*")
+            line(regel, 0, "  under whichever record it follows");
+    for (const Regel& regel : bericht.Regels)
+        if (!regel.Structuur)
+            line(regel, 0, "(its place is not given)");
 }
 
 // Optimal string alignment distance: edits, with a swap of neighbours as one.
@@ -149,6 +188,10 @@ ExitCode PrintCatalogue(const Options& options, std::ostream& out, std::ostream&
         if (const ExitCode code = userLayouts.Install(options.layouts, err); code != ExitCode::Ok)
             return code;
     const Posities posities = options.posities == "vektis" ? Posities::Vektis : Posities::Offset;
+    if (options.structure && !options.klasseGiven) {
+        err << "korvex: catalogue --structure needs a CLASS, e.g. korvex catalogue AW319V0104 --structure\n";
+        return ExitCode::Usage;
+    }
     if (!options.klasseGiven) {
         PrintHeader(posities, out);
         for (const auto& bericht : Berichtdefinities::Standaarden())
@@ -156,6 +199,10 @@ ExitCode PrintCatalogue(const Options& options, std::ostream& out, std::ostream&
         return Finish(out, err);
     }
     if (const Bericht* bericht = Berichtdefinities::FindKlasse(options.klasse)) {
+        if (options.structure) {
+            PrintStructure(*bericht, out);
+            return Finish(out, err);
+        }
         PrintHeader(posities, out);
         PrintDefinition(*bericht, posities, out);
         return Finish(out, err);
@@ -173,8 +220,14 @@ Subcommand AddCatalogue(CLI::App& korvex) {
     command->footer(
         "One tab-separated row per field, after a header row that names the columns:\n"
         "class, codes (comma-separated), record (the record kind), record name, field,\n"
-        "length, start, end, pattern, mandatory. Texts are UTF-8, kept as stored,\n"
-        "trailing blanks included.\n"
+        "length, start, end, pattern, mandatory, number (the element number, 0413 =\n"
+        "record 04, element 13), type (N or AN), key (T technical, L logical) and code\n"
+        "list; each empty where the definition does not give it. Texts are UTF-8, kept\n"
+        "as stored, trailing blanks included.\n"
+        "\n"
+        "With --structure and a CLASS, the records instead, as a tree: each under the\n"
+        "record it belongs under, with the least and the most times it occurs there\n"
+        "(1..*: at least once).\n"
         "\n"
         "With --layouts DIR, the layout files of DIR join the built-in definitions: one\n"
         "for a built-in class replaces it in its place, the others follow the built-in\n"
@@ -194,6 +247,8 @@ Subcommand AddCatalogue(CLI::App& korvex) {
         ->add_option("--layouts", options->layouts,
                      "A folder of layout files (*.layout, see docs/LAYOUTS.md) to use as well")
         ->each([options](const std::string&) { options->layoutsGiven = true; });
+    command->add_flag("--structure", options->structure,
+                      "Print CLASS's records as a tree, with their occurrences");
     return {command, [options](std::ostream& out, std::ostream& err) { return PrintCatalogue(*options, out, err); }};
 }
 

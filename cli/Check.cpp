@@ -29,6 +29,7 @@ struct Options {
     std::string lang = "en";
     std::string format = "text";
     std::int64_t maxPerRule = 100;
+    std::string encoding = "auto";
     std::string layouts;
     CLI::Option* layoutsOption = nullptr;
 };
@@ -43,6 +44,7 @@ struct Checked {
     const Bericht* bericht = nullptr;
     std::optional<std::int64_t> lines;  // none where the file was not read through
     checks::Report report;
+    std::optional<encoding::Encoding> encoding;  // what it was checked in
     std::string error;  // why the file is unreadable, unrecognised or no text; empty when none
 
     [[nodiscard]] std::int64_t FindingCount() const noexcept {
@@ -55,7 +57,8 @@ struct Checked {
 // the last line end. Looks for nothing more once one is found.
 class NulTracker {
 public:
-    void Feed(checks::DocumentChecker& checker, std::string_view bytes) {
+    template <class Checker>
+    void Feed(Checker& checker, std::string_view bytes) {
         if (!found) {
             if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
                 const auto offset = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
@@ -121,16 +124,33 @@ Checked CheckReadable(std::string_view argument, const Options& options, bool us
         return result;
     }
     result.bericht = bericht;
-    checks::DocumentChecker checker(*bericht, {static_cast<std::size_t>(options.maxPerRule)});
+    const auto maxPerRule = static_cast<std::size_t>(options.maxPerRule);
     NulTracker nul;
-    for (std::string_view slice = head; !slice.empty(); slice = input.Next())
-        nul.Feed(checker, slice);
-    if (input.Failed()) {
+    // Read once: `auto` checks in both encodings while it cannot yet tell.
+    const auto checkAll = [&](auto& checker) {
+        for (std::string_view slice = head; !slice.empty(); slice = input.Next())
+            nul.Feed(checker, slice);
+        return !input.Failed();
+    };
+    bool read = false;
+    if (const auto fixed = FixedEncoding(options.encoding)) {
+        checks::DocumentChecker checker(*bericht, {maxPerRule, *fixed});
+        if ((read = checkAll(checker))) {
+            result.report = checker.Finish();
+            result.encoding = fixed;
+        }
+    } else {
+        checks::AutoEncodingChecker checker(*bericht, {maxPerRule});
+        if ((read = checkAll(checker))) {
+            result.report = checker.Finish();
+            result.encoding = checker.Decided();
+        }
+    }
+    if (!read) {
         // Findings of a part are no result: the file is named unreadable, nothing else.
         result.error = input.Reason();
         return result;
     }
-    result.report = checker.Finish();
     result.lines = result.report.lines;
     if (const auto reason = nul.Reason())
         result.error = *reason;
@@ -201,6 +221,7 @@ Json FileReport(const Checked& file, checks::Language language) {
     return {
         {"name", file.name},
         {"definition", file.bericht ? Json(file.bericht->Klasse()) : Json()},
+        {"encoding", file.encoding ? Json(std::string(encoding::EncodingName(*file.encoding))) : Json()},
         {"lines", file.lines ? Json(*file.lines) : Json()},
         {"error", TextOrNull(file.error)},
         {"findings", std::move(findings)},
@@ -302,15 +323,20 @@ Subcommand AddCheck(CLI::App& korvex) {
         "times, patterns, citizen service numbers) and the trailer's counters and total.\n"
         "\n"
         "Output: one line per finding, FILE:LINE:COL: RULE: MESSAGE [FIELD], with LINE\n"
-        "and COL counted from 1 and COL the finding's first byte, as editors and CI logs\n"
-        "read them; then a line per file with the findings beyond --max-per-rule, and a\n"
+        "and COL counted from 1 and COL the finding's first character, as editors and CI\n"
+        "logs read them; then a line per file with the findings beyond --max-per-rule, and a\n"
         "summary line. A file that cannot be read, is empty, whose header answers to no\n"
         "definition, or that is no text (it holds a NUL byte; its findings are still\n"
         "listed) is named on standard error with the reason; the other files are still\n"
         "checked. FILE '-' is standard input, shown as <stdin>.\n"
         "\n"
+        "Positions count characters: with --encoding utf-8 those of UTF-8 (a byte that\n"
+        "is no UTF-8 character is a finding, record.utf8), with latin1 a byte each\n"
+        "(Windows-1252); auto, the default, takes UTF-8 for a file that is valid UTF-8\n"
+        "and holds a character beyond ASCII, else latin1.\n"
+        "\n"
         "--format json writes one JSON document instead: per file its name, definition\n"
-        "(class), lines, error (null when none), findings (line, column, endColumn: the\n"
+        "(class), encoding, lines, error (null when none), findings (line, column, endColumn: the\n"
         "column after the range, recordKind, field, rule, message) and omitted (per\n"
         "rule); then a summary.\n"
         "\n"
@@ -328,6 +354,7 @@ Subcommand AddCheck(CLI::App& korvex) {
                      "Findings shown per rule and file; the rest are counted (0: counts only)")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
+    AddEncodingOption(*command, options->encoding);
     options->layoutsOption = command->add_option(
         "--layouts", options->layouts,
         "A folder of layout files (*.layout, see docs/LAYOUTS.md) to recognise files by as well");

@@ -13,6 +13,8 @@
 #include <io.h>
 #endif
 
+#include <CLI/CLI.hpp>
+
 #include "catalogue/Berichtdefinities.h"
 #include "checks/DocumentCheck.h"
 #include "cli/Printable.h"
@@ -117,6 +119,63 @@ std::string_view DocumentInput::Next() {
     }
     bytesRead += static_cast<std::int64_t>(got);
     return {buffer.data(), got};
+}
+
+std::optional<encoding::Encoding> DocumentInput::DecideEncoding(std::string_view head) {
+    encoding::Utf8Reader reader;
+    std::FILE* spool = nullptr;
+    if (standardInput) {
+        spool = std::tmpfile();
+        if (spool == nullptr) {
+            failed = true;
+            reason = "standard input cannot be kept in a temporary file to decide its encoding: "
+                     "name it with --encoding";
+            return std::nullopt;
+        }
+    }
+    for (std::string_view slice = head; !slice.empty(); slice = Next()) {
+        if (!reader.FirstInvalid())
+            reader.Feed(slice);
+        else if (spool == nullptr)
+            break;  // no UTF-8: decided
+        if (spool != nullptr && std::fwrite(slice.data(), 1, slice.size(), spool) != slice.size()) {
+            failed = true;
+            reason = "standard input cannot be kept in a temporary file to decide its encoding: "
+                     "name it with --encoding";
+            break;
+        }
+    }
+    if (spool != nullptr) {
+        if (failed) {
+            std::fclose(spool);
+            return std::nullopt;
+        }
+        file = spool;
+        standardInput = false;
+    }
+    if (failed)
+        return std::nullopt;
+    reader.Finish();
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+        failed = true;
+        reason = "the file cannot be read again from its start";
+        return std::nullopt;
+    }
+    bytesRead = 0;
+    return reader.Decided();
+}
+
+void AddEncodingOption(CLI::App& command, std::string& name) {
+    command
+        .add_option("--encoding", name,
+                    "How the file's bytes are characters: utf-8, latin1 (Windows-1252, a byte each) or auto "
+                    "(UTF-8 when the file is valid UTF-8 with a letter beyond ASCII, else latin1)")
+        ->check(CLI::IsMember({"utf-8", "latin1", "auto"}))
+        ->capture_default_str();
+}
+
+std::optional<encoding::Encoding> FixedEncoding(const std::string& name) noexcept {
+    return encoding::EncodingFromName(name);
 }
 
 std::optional<Recognised> OpenAndRecognise(DocumentInput& input, bool userLayouts, std::ostream& err) {

@@ -21,7 +21,12 @@
 
 #include "catalogue/Bericht.h"
 #include "cli/ExitCode.h"
+#include "encoding/Encoding.h"
 #include "cli/LineSplitter.h"
+
+namespace CLI {
+class App;
+}
 
 namespace korvex::cli {
 
@@ -50,6 +55,12 @@ public:
     [[nodiscard]] static std::string ShownName(std::string_view argument);
     [[nodiscard]] bool IsStandardInput() const noexcept { return standardInput; }
     [[nodiscard]] std::int64_t BytesRead() const noexcept { return bytesRead; }
+
+    // Reads the document through from its first slice `head` to decide the
+    // encoding `auto` stands for (encoding::Utf8Reader::Decided), then starts
+    // it again: the next Next() gives its first slice. Standard input is kept in
+    // a temporary file meanwhile. None on a read or write error (Reason()).
+    [[nodiscard]] std::optional<encoding::Encoding> DecideEncoding(std::string_view head);
 
     // Writes "korvex: NAME: reason" to err; Unreadable, to return.
     ExitCode Fail(std::ostream& err, std::string_view reason) const;
@@ -99,6 +110,11 @@ template <class OnLine>
 // "korvex: NAME: it cannot be read: ..." on err and Unreadable.
 [[nodiscard]] ExitCode ReadingDocument(std::string_view argument, std::ostream& err,
                                        const std::function<ExitCode()>& run);
+
+// --encoding for the commands that read documents: utf-8, latin1 or auto (the
+// default). Which encoding a name fixes; none for auto.
+void AddEncodingOption(CLI::App& command, std::string& name);
+[[nodiscard]] std::optional<encoding::Encoding> FixedEncoding(const std::string& name) noexcept;
 
 // Where a byte lies, as the tool shows it: line and column from 1, lines
 // counted as the checks count them (LF, CR LF and a lone CR each end one).

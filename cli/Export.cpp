@@ -27,6 +27,8 @@ struct Options {
     bool keepBlanks = false;
     bool excel = false;
     std::string separator = ",";
+    std::string header = "naam";
+    std::string encoding = "auto";
     std::string layouts;
     CLI::Option* layoutsOption = nullptr;
 };
@@ -64,11 +66,17 @@ std::string ExcelText(std::string_view value) {
 }
 
 // The fields' names as column headings, each once: a name that repeats (as
-// "Reserve" does) gets its number among them, "Reserve (2)".
-std::vector<std::string> Headings(const Regel& regel) {
+// "Reserve" does) gets its number among them, "Reserve (2)". By element number, each
+// field's number where the definition gives one, else its name.
+std::vector<std::string> Headings(const Regel& regel, bool byNummer) {
     std::vector<std::string> headings;
     std::set<std::string> taken;
     for (const Veld& veld : regel.Velden) {
+        if (byNummer && !veld.Nummer.empty() && !taken.contains(std::string(veld.Nummer))) {
+            headings.emplace_back(veld.Nummer);
+            taken.insert(headings.back());
+            continue;
+        }
         std::string heading(veld.Naam);
         for (int n = 2; taken.contains(heading); ++n)
             heading = std::string(veld.Naam) + " (" + std::to_string(n) + ')';
@@ -88,7 +96,7 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
     if (!document)
         return ExitCode::Unreadable;
     const Bericht* bericht = document->bericht;
-    const std::string_view head = document->head;
+    std::string_view head = document->head;
     const checks::LineCheck check(*bericht);
     const auto index = check.Find(options.record);
     if (options.record.size() != 2 || !index) {
@@ -96,11 +104,18 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
             << Printable(options.record) << "'; its kinds: " << KindsOf(*bericht) << '\n';
         return ExitCode::Usage;
     }
+    std::optional<encoding::Encoding> encoding = FixedEncoding(options.encoding);
+    if (!encoding) {
+        encoding = input.DecideEncoding(head);
+        head = input.Next();
+        if (!encoding || input.Failed())
+            return input.Fail(err, input.Reason());
+    }
     const checks::RecordRules& record = check.Records()[*index];
     const Regel& regel = *record.regel;
     const char separator = options.separator == "tab" ? '\t' : options.separator.front();
 
-    const std::vector<std::string> headings = Headings(regel);
+    const std::vector<std::string> headings = Headings(regel, options.header == "nummer");
     for (std::size_t i = 0; i < headings.size(); ++i) {
         if (i > 0)
             out << separator;
@@ -111,6 +126,7 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
     std::int64_t rows = 0;
     std::int64_t otherLength = 0;
     std::int64_t firstOtherLength = 0;
+    std::string cell;
     const auto onLine = [&](std::string_view start, std::int64_t length, std::int64_t number) {
         if (start.substr(0, 2) != regel.Kenmerk)
             return true;
@@ -120,9 +136,15 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
         for (std::size_t i = 0; i < regel.Velden.size(); ++i) {
             if (i > 0)
                 out << separator;
-            std::string_view value = FieldOf(regel.Velden[i], start, length).value;
+            std::string_view value = FieldOf(regel.Velden[i], start, length, *encoding).value;
             if (!options.keepBlanks)
                 value = value.substr(0, value.find_last_not_of(' ') + 1);
+            // UTF-8 out, whatever the file's encoding.
+            if (!encoding::IsAscii(value)) {
+                cell.clear();
+                encoding::AppendUtf8(cell, value, *encoding);
+                value = cell;
+            }
             if (options.excel && !value.empty() && value.size() <= excelTextLimit)
                 WriteCell(ExcelText(value), separator, out);
             else
@@ -131,7 +153,7 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
         out << '\n';
         return static_cast<bool>(out);
     };
-    LineSplitter lines(check.LongestRecord());
+    LineSplitter lines(check.LongestRecord(), *encoding);
     if (!SplitDocument(input, head, lines, onLine))
         return input.Fail(err, input.Reason());
     if (const ExitCode written = Finish(out, err); written != ExitCode::Ok)
@@ -154,11 +176,14 @@ Subcommand AddExport(CLI::App& korvex) {
     command->footer(
         "Writes a header row of the record's field names (a name that repeats, such as\n"
         "Reserve, numbered: Reserve (2)), then a row per line of that record kind, in\n"
-        "the file's order. Cells are quoted as RFC 4180 says where they hold the\n"
-        "separator or a quote; rows end as the tool's lines do (CR LF on Windows).\n"
-        "Values are the file's bytes as they are, leading zeros and blanks included;\n"
-        "only trailing blanks are left out (--keep-blanks keeps them). FILE '-' is\n"
-        "standard input.\n"
+        "the file's order; with --header nummer, a field's heading is its element number\n"
+        "(0413) where the definition gives one. Cells are quoted as RFC 4180 says where\n"
+        "they hold the separator or a quote; rows end as the tool's lines do (CR LF on\n"
+        "Windows).\n"
+        "Values are the file's text as it is, leading zeros and blanks included;\n"
+        "only trailing blanks are left out (--keep-blanks keeps them). The output is\n"
+        "UTF-8; positions count characters of the file's encoding (--encoding; auto\n"
+        "decides from the file as 'korvex check' does). FILE '-' is standard input.\n"
         "\n"
         "Excel makes a number of every cell that looks like one when it opens a CSV\n"
         "file: 000123 becomes 123, a long number loses digits. To keep the values as\n"
@@ -177,6 +202,10 @@ Subcommand AddExport(CLI::App& korvex) {
     command->add_option("--separator", options->separator, "Between cells: , or ; or tab")
         ->check(CLI::IsMember({",", ";", "tab"}))
         ->capture_default_str();
+    command->add_option("--header", options->header, "The header row: the fields' naam, or their element nummer")
+        ->check(CLI::IsMember({"naam", "nummer"}))
+        ->capture_default_str();
+    AddEncodingOption(*command, options->encoding);
     options->layoutsOption = command->add_option(
         "--layouts", options->layouts,
         "A folder of layout files (*.layout, see docs/LAYOUTS.md) to recognise the file by as well");

@@ -3,7 +3,7 @@
 // an empty document is one empty line. Of a line that spans slices, only its
 // first `keep` bytes are kept (the longest record: what lies beyond is only
 // counted), so that a document without line ends costs no more memory than
-// one with them.
+// one with them. In UTF-8 a line's length and `keep` count characters.
 #pragma once
 
 #include <algorithm>
@@ -12,14 +12,18 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/Encoding.h"
+
 namespace korvex::cli {
 
 class LineSplitter {
 public:
-    explicit LineSplitter(std::size_t keep) : keep(keep) {}
+    explicit LineSplitter(std::size_t keep, encoding::Encoding encoding = encoding::Encoding::Windows1252)
+        : keep(encoding == encoding::Encoding::Utf8 ? keep * 4 : keep), encoding(encoding) {}
 
     // Calls onLine(start, length, number) for every line the bytes end: start
-    // holds the line's first min(length, keep) bytes or more, number counts from 0.
+    // holds the line's first min(length, keep) characters or more, length
+    // counts its characters, number counts from 0.
     // onLine returns false to stop; Feed then returns false too.
     template <class OnLine>
     bool Feed(std::string_view bytes, OnLine&& onLine) {
@@ -67,16 +71,24 @@ private:
     void Keep(std::string_view part) {
         carry.append(part.substr(0, keep - std::min(keep, carry.size())));
         carryLength += static_cast<std::int64_t>(part.size());
+        if (encoding == encoding::Encoding::Utf8)
+            characters.Feed(part);
     }
 
     template <class OnLine>
     bool EndLine(std::string_view last, OnLine& onLine) {
         bool goOn = true;
         if (carryLength == 0) {
-            goOn = onLine(last, static_cast<std::int64_t>(last.size()), number);
+            goOn = onLine(last, encoding::CharacterCount(last, encoding), number);
         } else {
             Keep(last);
-            goOn = onLine(std::string_view(carry), carryLength, number);
+            std::int64_t length = carryLength;
+            if (encoding == encoding::Encoding::Utf8) {
+                characters.Finish();
+                length = characters.Characters();
+                characters = {};
+            }
+            goOn = onLine(std::string_view(carry), length, number);
             carry.clear();
             carryLength = 0;
         }
@@ -85,6 +97,8 @@ private:
     }
 
     std::size_t keep;
+    encoding::Encoding encoding;
+    encoding::Utf8Reader characters;
     std::string carry;
     std::int64_t carryLength = 0;
     bool pendingCr = false;

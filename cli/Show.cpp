@@ -23,6 +23,7 @@ namespace {
 struct Options {
     std::string file;
     std::int64_t line = 1;
+    std::string encoding = "auto";
     std::string layouts;
     CLI::Option* layoutsOption = nullptr;
 };
@@ -44,7 +45,8 @@ std::string Position(const Veld& veld) {
 }
 
 void PrintLine(const DocumentInput& input, std::string_view klasse, const checks::RecordRules& record,
-               std::int64_t number, std::string_view line, std::int64_t length, std::ostream& out) {
+               std::int64_t number, std::string_view line, std::int64_t length, encoding::Encoding encoding,
+               std::ostream& out) {
     const Regel& regel = *record.regel;
     out << input.Shown() << ':' << number << ": record " << Printable(regel.Kenmerk) << ' '
         << Printable(regel.Naam, 200) << " of " << klasse << ", ";
@@ -59,27 +61,40 @@ void PrintLine(const DocumentInput& input, std::string_view klasse, const checks
     std::vector<std::string> names;
     std::size_t nameWidth = std::string_view("Field").size();
     std::size_t positionWidth = std::string_view("Position").size();
+    constexpr std::size_t numberWidth = std::string_view("Number").size();
+    constexpr std::size_t typeWidth = std::string_view("Type").size();
     for (const Veld& veld : regel.Velden) {
         names.push_back(Printable(veld.Naam, 200));
         nameWidth = std::max(nameWidth, Width(names.back()));
         positionWidth = std::max(positionWidth, Position(veld).size());
     }
+    const auto orDash = [](std::string_view text, std::size_t most) {
+        return text.empty() ? std::string("-") : Printable(text, most);
+    };
     Pad(out, "Field", nameWidth + 2);
+    Pad(out, "Number", numberWidth + 2);
+    Pad(out, "Type", typeWidth + 2);
     Pad(out, "Position", positionWidth + 2);
     out << "Value\n";
     for (std::size_t i = 0; i < regel.Velden.size(); ++i) {
         const Veld& veld = regel.Velden[i];
         Pad(out, names[i], nameWidth + 2);
+        Pad(out, orDash(veld.Nummer, numberWidth), numberWidth + 2);
+        Pad(out, orDash(veld.Type, typeWidth), typeWidth + 2);
         Pad(out, Position(veld), positionWidth + 2);
-        const FieldText text = FieldOf(veld, line, length);
-        out << Printable(text.value, text.value.size());
+        const FieldText text = FieldOf(veld, line, length, encoding);
+        // Written as UTF-8 whatever the file's encoding; in UTF-8 a byte that is no character shows as \xNN.
+        const std::string value = encoding == encoding::Encoding::Utf8
+                                      ? std::string(text.value)
+                                      : encoding::ToUtf8(text.value, encoding::Encoding::Windows1252);
+        out << Printable(value, value.size());
         if (text.missing > 0)
             out << (text.value.empty() ? "(" : " (") << (text.missing == veld.Lengte ? "missing" : "cut short")
                 << ": the line ends at " << length << ')';
         out << '\n';
     }
     if (record.length && length > *record.length)
-        out << '(' << length - *record.length << " more bytes after position " << *record.length << ")\n";
+        out << '(' << length - *record.length << " more characters after position " << *record.length << ")\n";
 }
 
 ExitCode RunShow(const Options& options, std::ostream& out, std::ostream& err) {
@@ -92,17 +107,24 @@ ExitCode RunShow(const Options& options, std::ostream& out, std::ostream& err) {
     if (!document)
         return ExitCode::Unreadable;
     const Bericht* bericht = document->bericht;
-    const std::string_view head = document->head;
+    std::string_view head = document->head;
+    std::optional<encoding::Encoding> encoding = FixedEncoding(options.encoding);
+    if (!encoding) {
+        encoding = input.DecideEncoding(head);
+        head = input.Next();
+        if (!encoding || input.Failed())
+            return input.Fail(err, input.Reason());
+    }
 
-    const checks::LineCheck check(*bericht);
+    const checks::LineCheck check(*bericht, *encoding);
     const std::int64_t wanted = options.line - 1;
-    LineSplitter lines(check.LongestRecord());
+    LineSplitter lines(check.LongestRecord(), *encoding);
     std::string found;
     std::int64_t foundLength = -1;
     const auto onLine = [&](std::string_view start, std::int64_t length, std::int64_t number) {
         if (number != wanted)
             return true;
-        found.assign(start.substr(0, std::min(start.size(), check.LongestRecord())));
+        found.assign(start.substr(0, encoding::ColumnBytes(start, *encoding, 0, static_cast<std::int64_t>(check.LongestRecord())).end));
         foundLength = length;
         return false;
     };
@@ -119,7 +141,7 @@ ExitCode RunShow(const Options& options, std::ostream& out, std::ostream& err) {
     if (!index)
         return input.Fail(err, where + "record kind '" + Printable(std::string_view(found).substr(0, 2)) +
                                    "' is not one of " + bericht->Klasse() + "'s: " + KindsOf(*bericht));
-    PrintLine(input, bericht->Klasse(), check.Records()[*index], options.line, found, foundLength, out);
+    PrintLine(input, bericht->Klasse(), check.Records()[*index], options.line, found, foundLength, *encoding, out);
     return Finish(out, err);
 }
 
@@ -130,9 +152,12 @@ Subcommand AddShow(CLI::App& korvex) {
     CLI::App* command = korvex.add_subcommand("show", "Show the fields of a line of an EI file");
     command->footer(
         "Prints the line's record kind and name and its definition, then one row per\n"
-        "field: its name, its position (from 1, first-last, as Vektis' record-layout\n"
-        "sheets count) and its value exactly as the line holds it, control characters\n"
-        "and bytes that are no UTF-8 escaped (\\t, \\xNN). Without --line, the first line,\n"
+        "field: its name, its element number and type (N or AN; - where the definition\n"
+        "gives none), its position (from 1, first-last, as Vektis' record-layout\n"
+        "sheets count) and its value exactly as the line holds it, written in UTF-8,\n"
+        "control characters and bytes that are no UTF-8 escaped (\\t, \\xNN). Positions\n"
+        "count characters: of UTF-8 or of Windows-1252 (--encoding; auto decides from the\n"
+        "file as 'korvex check' does). Without --line, the first line,\n"
         "the header record. Lines are counted as the editor counts them: LF, CR LF and\n"
         "a lone CR each end one. FILE '-' is standard input.\n"
         "\n"
@@ -142,6 +167,7 @@ Subcommand AddShow(CLI::App& korvex) {
     command->add_option("--line", options->line, "The line to show, from 1")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    AddEncodingOption(*command, options->encoding);
     options->layoutsOption = command->add_option(
         "--layouts", options->layouts,
         "A folder of layout files (*.layout, see docs/LAYOUTS.md) to recognise the file by as well");

@@ -23,6 +23,12 @@ Position ScintillaEditor::PositionFromLine(Line line) { return Call(sci::POSITIO
 Position ScintillaEditor::LineEndPosition(Line line) { return Call(sci::GETLINEENDPOSITION, W(line)); }
 Position ScintillaEditor::Length() { return Call(sci::GETLENGTH); }
 int ScintillaEditor::CodePage() { return static_cast<int>(Call(sci::GETCODEPAGE)); }
+Position ScintillaEditor::PositionRelative(Position start, Position characters) {
+    return Call(sci::POSITIONRELATIVE, W(start), L(characters));
+}
+Position ScintillaEditor::CountCharacters(Position start, Position end) {
+    return Call(sci::COUNTCHARACTERS, W(start), L(end));
+}
 
 std::string ScintillaEditor::CurLine(std::size_t bufferSize) {
     if (bufferSize == 0 || bufferSize > static_cast<std::size_t>(MaxRead))

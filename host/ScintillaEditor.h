@@ -18,6 +18,8 @@ public:
     Position LineEndPosition(Line line) override;
     Position Length() override;
     int CodePage() override;
+    Position PositionRelative(Position start, Position characters) override;
+    Position CountCharacters(Position start, Position end) override;
     std::string CurLine(std::size_t bufferSize) override;
     std::string TextRange(Position start, Position end) override;
 

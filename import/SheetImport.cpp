@@ -26,7 +26,8 @@ using K = ImportFaultKind;
 
 enum Column : std::size_t {
     Standaard, Recordnaam, Kenmerk, Naam, Type, Lengte, Patroon, Start, Eind, Verplicht,
-    Voorbeeld, Condities, Expressie, ColumnCount
+    Voorbeeld, Condities, Expressie, Nummer, Sleutel, Codelijst, CodelijstNaam, Beschrijving,
+    Toelichting, ColumnCount
 };
 
 // Header texts as Vektis' sheets write them, and the few other spellings of the same
@@ -47,6 +48,10 @@ constexpr Alias aliases[] = {
     {Voorbeeld, "voorbeeld vulling"},   {Voorbeeld, "voorbeeldvulling"},
     {Condities, "constraints/condities"}, {Condities, "condities"},
     {Expressie, "reguliere expressie"},
+    {Nummer, "volgnummer"},             {Nummer, "elementnummer"},       {Nummer, "nummer"},
+    {Sleutel, "sleutel"},               {Codelijst, "code codelijst"},   {Codelijst, "codelijst"},
+    {CodelijstNaam, "naam codelijst"},  {Beschrijving, "beschrijving functie"},
+    {Toelichting, "toelichting"},
 };
 
 constexpr std::string_view requiredColumns =
@@ -180,10 +185,42 @@ std::vector<std::string> DigitRuns(std::string_view text, std::size_t digits) {
     return runs;
 }
 
+// A text cell as a layout file keeps it: line ends as LF, each line without blanks at
+// its ends and control characters as blanks, no empty lines before or after.
+std::string TextCell(std::string_view cell) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from <= cell.size()) {
+        std::size_t to = cell.find('\n', from);
+        if (to == std::string_view::npos)
+            to = cell.size();
+        std::string line(cell.substr(from, to - from));
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                c = ' ';
+        lines.emplace_back(Trim(line));
+        from = to + 1;
+    }
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    std::string text;
+    bool started = false;
+    for (const std::string& line : lines) {
+        if (!started && line.empty())
+            continue;
+        if (started)
+            text += '\n';
+        text += line;
+        started = true;
+    }
+    return text;
+}
+
 struct FieldRow {
     std::int32_t row = 0;
     std::string naam;  // title-cased
     std::string type, patroon, verplicht;
+    std::string nummer, sleutel, codelijst, codelijstNaam, waarden, conditie, toelichting;
     std::int64_t start = 0, eind = 0, lengte = 0;  // from 1, end included
     bool placed = false;                           // start and end are known
     std::string voorbeeld, condities, expressie;
@@ -249,6 +286,7 @@ public:
         if (FindTable()) {
             ReadRows();
             CheckRecords();
+            ReadStructure();
             FindClass();
             if (faults_.empty())
                 Build(result);
@@ -345,7 +383,7 @@ private:
             record.lastRow = row.number;
             if (record.naam.empty())
                 record.naam = SentenceCase(Trim(Cell(row, c, Recordnaam)));
-            if (FieldRow field; ReadField(row, field))
+            if (FieldRow field; ReadField(row, field, kenmerk))
                 record.fields.push_back(std::move(field));
         }
         if (records_.empty())
@@ -354,7 +392,7 @@ private:
                     ")");
     }
 
-    bool ReadField(const SheetRow& row, FieldRow& field) {
+    bool ReadField(const SheetRow& row, FieldRow& field, std::string_view kenmerk) {
         const Columns& c = table_.columns;
         const std::string where = Where(row.number);
         field.row = row.number;
@@ -381,6 +419,7 @@ private:
         field.voorbeeld = Cell(row, c, Voorbeeld);
         field.condities = Cell(row, c, Condities);
         field.expressie = Cell(row, c, Expressie);
+        ReadAttributes(row, field, kenmerk, shown);
 
         const auto number = [&](Column column, std::string_view what) -> std::optional<std::int64_t> {
             const std::string_view text = Trim(Cell(row, c, column));
@@ -436,6 +475,143 @@ private:
         }
         field.placed = true;
         return true;
+    }
+
+    // What the sheet says of a field beyond its place, each where it has the column.
+    void ReadAttributes(const SheetRow& row, FieldRow& field, std::string_view kenmerk, const std::string& shown) {
+        const Columns& c = table_.columns;
+        const std::string where = Where(row.number);
+        // "101" or "0101": record 01, element 01.
+        if (const std::string_view nummer = Trim(Cell(row, c, Nummer)); !nummer.empty()) {
+            const auto value = WholeNumber(nummer);
+            if (!value || *value < 1 || *value > 9999) {
+                Add(K::BadCell, where, shown + ": element number " + Quoted(nummer) + " is not a number of four digits");
+            } else {
+                field.nummer = std::to_string(*value);
+                field.nummer.insert(0, 4 - field.nummer.size(), '0');
+                if (field.nummer.compare(0, 2, kenmerk) != 0)
+                    Add(K::BadCell, where, shown + ": element number " + Quoted(nummer) + " does not belong to record " +
+                                               std::string(kenmerk) + " (its first two digits are the record code)");
+            }
+        }
+        field.sleutel = AsciiUpper(Trim(Cell(row, c, Sleutel)));
+        if (!field.sleutel.empty() && field.sleutel != "T" && field.sleutel != "L")
+            Add(K::BadCell, where, shown + ": key " + Quoted(Trim(Cell(row, c, Sleutel))) + " is not T or L");
+        field.codelijst = Trim(Cell(row, c, Codelijst));
+        if (std::any_of(field.codelijst.begin(), field.codelijst.end(), IsBlank))
+            Add(K::BadCell, where, shown + ": code list " + Quoted(field.codelijst) + " is not one word");
+        field.codelijstNaam = TextCell(Cell(row, c, CodelijstNaam));
+        field.waarden = TextCell(field.expressie);
+        field.conditie = TextCell(field.condities);
+        field.toelichting = TextCell(Cell(row, c, Beschrijving));
+        if (const std::string toelichting = TextCell(Cell(row, c, Toelichting)); !toelichting.empty())
+            field.toelichting += (field.toelichting.empty() ? "" : "\n") + toelichting;
+    }
+
+    // The structure worksheet (GIS022 in Vektis' workbooks), where the file has one: each
+    // record kind's level under the record above it and its MinOccur and MaxOccur. A kind
+    // listed under two parents (the comment record) belongs under whichever it follows.
+    void ReadStructure() {
+        for (const SheetTable& sheet : file_.tables) {
+            if (&sheet == table_.sheet)
+                continue;
+            for (std::size_t i = 0; i < sheet.rows.size() && i < headerSearchRows; ++i) {
+                std::optional<std::size_t> kenmerk, min, max;
+                std::vector<std::size_t> levels;  // Level 1, Level 2, ... in order
+                const std::vector<std::string>& cells = sheet.rows[i].cells;
+                for (std::size_t col = 0; col < cells.size(); ++col) {
+                    const std::string normal = Normal(cells[col]);
+                    if (normal == "recordcode" && !kenmerk)
+                        kenmerk = col;
+                    else if (normal == "minoccur")
+                        min = col;
+                    else if (normal == "maxoccur")
+                        max = col;
+                    else if (normal == "level " + std::to_string(levels.size() + 1))
+                        levels.push_back(col);
+                }
+                if (kenmerk && min && max && !levels.empty()) {
+                    ReadStructureRows(sheet, i, *kenmerk, *min, *max, levels);
+                    return;
+                }
+            }
+        }
+    }
+
+    void ReadStructureRows(const SheetTable& sheet, std::size_t header, std::size_t kenmerkAt, std::size_t minAt,
+                           std::size_t maxAt, const std::vector<std::size_t>& levels) {
+        const auto cell = [](const SheetRow& row, std::size_t at) {
+            return at < row.cells.size() ? Trim(row.cells[at]) : std::string_view();
+        };
+        std::vector<std::string> above;  // the latest record at each level
+        for (std::size_t i = header + 1; i < sheet.rows.size(); ++i) {
+            const SheetRow& row = sheet.rows[i];
+            const std::string where = "sheet '" + sheet.name + "', row " + std::to_string(row.number);
+            const std::string_view kindCell = cell(row, kenmerkAt);
+            if (kindCell.empty())
+                continue;
+            const auto kind = WholeNumber(kindCell);
+            if (!kind || *kind < 0 || *kind > 99) {
+                Add(K::BadCell, where, "record code " + Quoted(kindCell) + " is not two digits");
+                continue;
+            }
+            const std::string kenmerk = (*kind < 10 ? "0" : "") + std::to_string(*kind);
+            std::size_t level = 0;
+            while (level < levels.size() && cell(row, levels[level]).empty())
+                ++level;
+            if (level == levels.size() || level > above.size()) {
+                Add(K::BadCell, where, "record " + kenmerk + " has no level, or one below no record");
+                continue;
+            }
+            above.resize(level);
+            const std::string ouder = level == 0 ? std::string() : above.back();
+            above.push_back(kenmerk);
+
+            const auto count = [&](std::string_view text, bool most) -> std::optional<std::int32_t> {
+                if (most && Normal(text) == "unbounded")
+                    return Onbegrensd;
+                const auto value = WholeNumber(text);
+                if (!value || *value < (most ? 1 : 0) || *value > 999'999'999) {
+                    Add(K::BadCell, where, "record " + kenmerk + ": " + (most ? "MaxOccur " : "MinOccur ") +
+                                               Quoted(text) + " is not " +
+                                               (most ? "a number from 1 or Unbounded" : "a number from 0"));
+                    return std::nullopt;
+                }
+                return static_cast<std::int32_t>(*value);
+            };
+            const auto least = count(cell(row, minAt), false);
+            const auto most = count(cell(row, maxAt), true);
+            if (!least || !most)
+                continue;
+            if (*least > *most) {
+                Add(K::BadCell, where, "record " + kenmerk + ": MinOccur " + std::to_string(*least) +
+                                           " is more than MaxOccur " + std::to_string(*most));
+                continue;
+            }
+            auto [at, fresh] = places_.try_emplace(kenmerk);
+            Place& place = at->second;
+            if (fresh) {
+                place = {ouder, *least, *most, sheet.name, {row.number}};
+            } else {
+                if (place.ouder != ouder)
+                    place.ouder = "*";
+                place.min = std::min(place.min, *least);
+                place.max = std::max(place.max, *most);
+                place.rows.push_back(row.number);
+            }
+        }
+        // A parent is a record the layout has: the field sheet lists every record.
+        for (const auto& [kenmerk, place] : places_) {
+            const auto has = [&](const std::string& kind) {
+                return std::any_of(records_.begin(), records_.end(), [&](const Record& r) { return r.kenmerk == kind; });
+            };
+            const std::string where = "sheet '" + place.sheet + "', row " + std::to_string(place.rows.front());
+            if (!has(kenmerk))
+                Add(K::BadCell, where, "record " + kenmerk + " has its place in the structure but no fields in the sheet");
+            else if (place.ouder.size() == 2 && !has(place.ouder))
+                Add(K::BadCell, where, "record " + kenmerk + " belongs under record " + place.ouder +
+                                           ", which has no fields in the sheet");
+        }
     }
 
     static std::string Positions(std::int64_t first, std::int64_t last) {
@@ -495,6 +671,15 @@ private:
                         " wide; a record's first field is its record code, at positions 1 to 2");
             if (record.kenmerk == "01")
                 CheckHeader(record);
+        }
+        for (const Record& record : records_) {
+            std::map<std::string_view, std::int32_t> nummers;  // element number -> row
+            for (const FieldRow& field : record.fields)
+                if (!field.nummer.empty())
+                    if (const auto [at, fresh] = nummers.emplace(field.nummer, field.row); !fresh)
+                        Add(K::BadCell, Where(field.row), "field " + Quoted(Trim(field.naam)) + ": element number " +
+                                                              field.nummer + " is given to row " +
+                                                              std::to_string(at->second) + " already");
         }
         if (!records_.empty() &&
             std::none_of(records_.begin(), records_.end(), [](const Record& r) { return r.kenmerk == "01"; }))
@@ -649,17 +834,35 @@ private:
         for (const Record& record : records_) {
             Regel regel{bericht->Keep(record.kenmerk),
                         bericht->Keep(record.naam.empty() ? "Record " + record.kenmerk : record.naam), {}};
-            for (const FieldRow& field : record.fields)
-                regel.Velden.push_back(Veld{bericht->Keep(field.naam), static_cast<std::int32_t>(field.lengte),
-                                            static_cast<std::int32_t>(field.start - 1),
-                                            static_cast<std::int32_t>(field.eind), bericht->Keep(field.patroon),
-                                            bericht->Keep(field.verplicht), bericht->Keep(field.type)});
+            for (const FieldRow& field : record.fields) {
+                Veld veld{bericht->Keep(field.naam), static_cast<std::int32_t>(field.lengte),
+                          static_cast<std::int32_t>(field.start - 1), static_cast<std::int32_t>(field.eind),
+                          bericht->Keep(field.patroon), bericht->Keep(field.verplicht), bericht->Keep(field.type)};
+                veld.Nummer = bericht->Keep(field.nummer);
+                veld.Sleutel = bericht->Keep(field.sleutel);
+                veld.Codelijst = bericht->Keep(field.codelijst);
+                veld.CodelijstNaam = bericht->Keep(field.codelijstNaam);
+                veld.Waarden = bericht->Keep(field.waarden);
+                veld.Conditie = bericht->Keep(field.conditie);
+                veld.Toelichting = bericht->Keep(field.toelichting);
+                regel.Velden.push_back(veld);
+            }
+            std::string bron = source + ", " +
+                               (record.firstRow == record.lastRow
+                                    ? "row " + std::to_string(record.firstRow)
+                                    : "rows " + std::to_string(record.firstRow) + " to " + std::to_string(record.lastRow));
+            if (const auto at = places_.find(record.kenmerk); at != places_.end()) {
+                const Place& place = at->second;
+                regel.Structuur = true;
+                regel.Ouder = bericht->Keep(place.ouder);
+                regel.MinAantal = place.min;
+                regel.MaxAantal = place.max;
+                bron += "; structure: sheet '" + place.sheet + "', row" + (place.rows.size() > 1 ? "s " : " ");
+                for (std::size_t i = 0; i < place.rows.size(); ++i)
+                    bron += (i > 0 ? ", " : "") + std::to_string(place.rows[i]);
+            }
             bericht->Regels.push_back(std::move(regel));
-            bericht->RegelBronnen.push_back(bericht->Keep(
-                source + ", " +
-                (record.firstRow == record.lastRow ? "row " + std::to_string(record.firstRow)
-                                                   : "rows " + std::to_string(record.firstRow) + " to " +
-                                                         std::to_string(record.lastRow))));
+            bericht->RegelBronnen.push_back(bericht->Keep(bron));
         }
 
         // What is written must read back: a rule the checks above missed is named, not written.
@@ -675,6 +878,13 @@ private:
     std::string fileName_;
     Table table_;
     std::vector<Record> records_;
+    struct Place {
+        std::string ouder;  // "" at the top, "*" under more than one kind
+        std::int32_t min = 0, max = Onbegrensd;
+        std::string sheet;
+        std::vector<std::int32_t> rows;  // where the kind is listed
+    };
+    std::map<std::string, Place> places_;  // by record kind, from the structure worksheet
     std::vector<ImportFault> faults_;
     bool bad_ = false;
     std::string standaard_, versie_, subversie_;

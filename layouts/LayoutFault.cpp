@@ -13,6 +13,18 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
+std::string KolommenRule(Language language) {
+    return language == Language::Dutch
+               ? "start eind lengte type patroon verplicht, dan naar keuze nummer sleutel "
+                 "codelijst (elk ten hoogste eens), en als laatste naam"
+               : "start eind lengte type patroon verplicht, then any of nummer sleutel codelijst "
+                 "(each at most once), and naam last";
+}
+
+bool IsRecordKeyword(std::string_view keyword) {
+    return keyword == "bron" || keyword == "ouder" || keyword == "voorkomen";
+}
+
 std::string N(std::int64_t number) { return std::to_string(number); }
 
 std::string Hex(std::int64_t code) {
@@ -64,8 +76,8 @@ std::string Dutch(const LayoutFault& f) {
     case K::RepeatedKeyword:
         return Quoted(f.subject) + " staat er al (op regel " + N(f.value) + ")";
     case K::MisplacedKeyword:
-        return f.subject == "bron"
-                   ? "'bron' hoort direct na de recordregel, vóór de velden"
+        return IsRecordKeyword(f.subject)
+                   ? Quoted(f.subject) + " hoort direct na de recordregel, vóór de velden"
                    : Quoted(f.subject) + " hoort in de kop, vóór het eerste record";
     case K::FieldOutsideRecord: return "een veld vóór de eerste 'record'-regel";
     case K::MissingKeyword: return "de kop mist " + Quoted(f.subject);
@@ -89,13 +101,38 @@ std::string Dutch(const LayoutFault& f) {
     case K::EmptyName:
         return f.subject == "record" ? "het record heeft geen naam" : "het veld heeft geen naam";
     case K::MissingColumns:
-        return "een veldregel heeft 7 kolommen (start eind lengte type patroon verplicht naam); "
-               "deze heeft er " + N(f.value);
+        return "een veldregel heeft " + N(f.expected) + " kolommen (" + f.subject +
+               "); deze heeft er " + N(f.value);
+    case K::BadKolommen:
+        return "de kolommen zijn " + KolommenRule(Language::Dutch) +
+               (f.word.empty() ? std::string("; 'naam' ontbreekt of staat niet als laatste")
+                               : "; " + Quoted(f.word) + " past daar niet");
     case K::BadNumber: return f.subject + " " + Quoted(f.word) + " is geen getal";
     case K::NumberOutOfRange:
         return f.subject + " " + f.word + " ligt niet tussen 1 en " + N(f.expected);
     case K::BadType: return "type " + Quoted(f.word) + " is niet N, AN of -";
     case K::BadVerplicht: return "verplicht " + Quoted(f.word) + " is niet één hoofdletter of -";
+    case K::BadNummer: return "nummer " + Quoted(f.word) + " is niet vier cijfers of -";
+    case K::ForeignNummer:
+        return "nummer " + f.word + " hoort niet bij record " + f.subject +
+               " (de eerste twee cijfers zijn het recordkenmerk)";
+    case K::RepeatedNummer:
+        return "nummer " + f.word + " komt al voor in dit record (op regel " + N(f.value) + ")";
+    case K::BadSleutel: return "sleutel " + Quoted(f.word) + " is niet T, L of -";
+    case K::TextOutsideField: return Quoted(f.subject) + " hoort na een veldregel van een record";
+    case K::BadOuder: return "ouder " + Quoted(f.word) + " is niet een recordkenmerk, - of *";
+    case K::UnknownOuder:
+        return "record " + f.subject + " hoort onder record " + f.word + ", dat het bestand niet heeft";
+    case K::OuderCycle: return "record " + f.subject + " hoort (via zijn ouders) onder zichzelf";
+    case K::BadAantal:
+        return std::string(f.subject == "maximum" ? "het grootste aantal " : "het kleinste aantal ") +
+               Quoted(f.word) +
+               (f.subject == "maximum" ? " is geen getal van 1 tot 999999999 of *"
+                                       : " is geen getal van 0 tot 999999999");
+    case K::AantalOrder:
+        return "het kleinste aantal " + N(f.value) + " is groter dan het grootste " + N(f.expected);
+    case K::HalfStructure:
+        return "het record mist " + Quoted(f.subject) + ": 'ouder' en 'voorkomen' staan er allebei of geen van beide";
     case K::StartGap:
         return "veld begint op " + N(f.value) + ", verwacht " + N(f.expected) +
                (f.extra == 0 ? std::string(" (het eerste veld van een record)")
@@ -136,8 +173,8 @@ std::string English(const LayoutFault& f) {
     case K::RepeatedKeyword:
         return Quoted(f.subject) + " is given again (first on line " + N(f.value) + ")";
     case K::MisplacedKeyword:
-        return f.subject == "bron"
-                   ? "'bron' belongs right after the record line, before the fields"
+        return IsRecordKeyword(f.subject)
+                   ? Quoted(f.subject) + " belongs right after the record line, before the fields"
                    : Quoted(f.subject) + " belongs in the head, before the first record";
     case K::FieldOutsideRecord: return "a field before the first 'record' line";
     case K::MissingKeyword: return "the head has no " + Quoted(f.subject);
@@ -161,13 +198,37 @@ std::string English(const LayoutFault& f) {
     case K::EmptyName:
         return f.subject == "record" ? "the record has no name" : "the field has no name";
     case K::MissingColumns:
-        return "a field line has 7 columns (start eind lengte type patroon verplicht naam); "
-               "this one has " + N(f.value);
+        return "a field line has " + N(f.expected) + " columns (" + f.subject + "); this one has " +
+               N(f.value);
+    case K::BadKolommen:
+        return "the columns are " + KolommenRule(Language::English) +
+               (f.word.empty() ? std::string("; 'naam' is missing or not last")
+                               : "; " + Quoted(f.word) + " does not fit there");
     case K::BadNumber: return f.subject + " " + Quoted(f.word) + " is not a number";
     case K::NumberOutOfRange:
         return f.subject + " " + f.word + " is not between 1 and " + N(f.expected);
     case K::BadType: return "type " + Quoted(f.word) + " is not N, AN or -";
     case K::BadVerplicht: return "verplicht " + Quoted(f.word) + " is not one capital letter or -";
+    case K::BadNummer: return "nummer " + Quoted(f.word) + " is not four digits or -";
+    case K::ForeignNummer:
+        return "nummer " + f.word + " does not belong to record " + f.subject +
+               " (its first two digits are the record kind)";
+    case K::RepeatedNummer:
+        return "nummer " + f.word + " is given again in this record (first on line " + N(f.value) + ")";
+    case K::BadSleutel: return "sleutel " + Quoted(f.word) + " is not T, L or -";
+    case K::TextOutsideField: return Quoted(f.subject) + " belongs after a field line of a record";
+    case K::BadOuder: return "ouder " + Quoted(f.word) + " is not a record kind, - or *";
+    case K::UnknownOuder:
+        return "record " + f.subject + " belongs under record " + f.word + ", which the file does not have";
+    case K::OuderCycle: return "record " + f.subject + " comes (through its parents) under itself";
+    case K::BadAantal:
+        return std::string(f.subject == "maximum" ? "the most " : "the least ") + Quoted(f.word) +
+               (f.subject == "maximum" ? " is not a number from 1 to 999999999 or *"
+                                       : " is not a number from 0 to 999999999");
+    case K::AantalOrder:
+        return "the least " + N(f.value) + " is more than the most " + N(f.expected);
+    case K::HalfStructure:
+        return "the record lacks " + Quoted(f.subject) + ": 'ouder' and 'voorkomen' come both or neither";
     case K::StartGap:
         return "field starts at " + N(f.value) + ", expected " + N(f.expected) +
                (f.extra == 0 ? std::string(" (the first field of a record)")

@@ -23,7 +23,7 @@ enum class LayoutFaultKind {
     // Keywords.
     UnknownKeyword,      // word
     RepeatedKeyword,     // subject: the keyword; value: the line where it stood first
-    MisplacedKeyword,    // subject: the keyword (a head keyword in a record, `bron` after fields)
+    MisplacedKeyword,    // subject: the keyword (a head keyword in a record, a record's own after fields)
     FieldOutsideRecord,  // a field line before the first `record` line
     MissingKeyword,      // subject: the keyword the head lacks
     MissingValue,        // subject: the keyword
@@ -38,12 +38,25 @@ enum class LayoutFaultKind {
     EmptyRecord,      // subject: the kind
     TooManyFields,    // subject: the kind; expected: the limit
     EmptyName,        // subject: `record` or `veld`
+    BadKolommen,      // word: the column that does not fit (empty: `naam` is not last)
     // Field lines.
-    MissingColumns,    // value: the number of words on the line
+    MissingColumns,    // value: the number of words on the line; expected: the columns wanted; subject: their names
     BadNumber,         // subject: the column; word
     NumberOutOfRange,  // subject: the column; word; expected: the largest allowed
     BadType,           // word
     BadVerplicht,      // word
+    BadNummer,         // word
+    ForeignNummer,     // subject: the record kind; word: the element number
+    RepeatedNummer,    // word: the element number; value: the line where it stood first
+    BadSleutel,        // word
+    TextOutsideField,  // subject: the keyword (`waarden`, `toelichting`, ...)
+    // A record's place in the message.
+    BadOuder,          // word
+    UnknownOuder,      // subject: the record kind; word: its parent, not a record of the file
+    OuderCycle,        // subject: the record kind, which comes back under itself
+    BadAantal,         // subject: `minimum` or `maximum`; word
+    AantalOrder,       // value: the least; expected: the most
+    HalfStructure,     // subject: the keyword the record lacks (`ouder` or `voorkomen`)
     // Positions, counted from 1 as in the file.
     StartGap,            // value: start; expected: the start wanted; extra: the previous eind (0: none)
     EindMismatch,        // value: eind; expected: start + lengte - 1

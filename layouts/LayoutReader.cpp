@@ -154,6 +154,43 @@ struct HeadKeyword {
     std::int32_t line = 0;  // where it stands; 0: not given
 };
 
+// The columns a `kolommen` line may add between `verplicht` and `naam`.
+enum class Extra { Nummer, Sleutel, Codelijst };
+constexpr std::size_t MaxExtras = 3;
+constexpr std::size_t FixedColumns = 6;  // start eind lengte type patroon verplicht
+
+// The texts that follow a field on lines of their own, by keyword.
+enum class Text { Waarden, CodelijstNaam, Conditie, Toelichting };
+
+std::optional<Text> TextKeyword(std::string_view keyword) noexcept {
+    if (keyword == "waarden")
+        return Text::Waarden;
+    if (keyword == "codelijstnaam")
+        return Text::CodelijstNaam;
+    if (keyword == "conditie")
+        return Text::Conditie;
+    if (keyword == "toelichting")
+        return Text::Toelichting;
+    return std::nullopt;
+}
+
+std::string_view& TextOf(Veld& veld, Text text) noexcept {
+    switch (text) {
+    case Text::Waarden: return veld.Waarden;
+    case Text::CodelijstNaam: return veld.CodelijstNaam;
+    case Text::Conditie: return veld.Conditie;
+    default: return veld.Toelichting;
+    }
+}
+
+// One line of a field's text: joined with the field's other lines of the same keyword
+// when the record closes, so that a text of many lines costs one copy.
+struct TextLine {
+    std::size_t veld;
+    Text text;
+    std::string_view line;
+};
+
 struct RecordBuild {
     std::string_view kenmerk;  // empty when its line gave none that is valid
     std::string_view naam;
@@ -167,11 +204,19 @@ struct RecordBuild {
     std::optional<std::int64_t> expectedStart = 1;
     std::int64_t previousEind = 0;
     std::vector<Veld> velden;
+    bool lastFieldRead = false;  // the latest field line gave a field: texts go to it
+    std::vector<TextLine> texts;
+    std::array<std::int32_t, 100> nummerLine{};  // by the element's last two digits; 0: not seen
+    // `ouder` and `voorkomen`, and the lines they stand on (0: not given).
+    std::int32_t ouderLine = 0, voorkomenLine = 0;
+    std::string_view ouder;
+    bool ouderValid = false;
+    std::int32_t minAantal = 0, maxAantal = Onbegrensd;
 };
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) noexcept : text_(text) {}
+    Reader(std::string_view text, LayoutBericht& store) noexcept : text_(text), store_(store) {}
 
     void Run();
 
@@ -194,9 +239,16 @@ private:
     void Codes(Words& words);
     void HeadBron(std::string_view rest);
     void RecordBron(std::string_view rest);
+    bool RecordKeywordPlace(std::string_view keyword, std::int32_t given);
+    void Ouder(Words& words);
+    void Voorkomen(Words& words);
+    void Kolommen(Words& words);
+    void FieldText(std::string_view keyword, Text text, std::string_view rest);
     void Record(Words& words);
     void Field(std::string_view line);
     void CloseRecord();
+    void JoinTexts(RecordBuild& record);
+    void CheckParents();
     void Finish();
 
     std::optional<std::int64_t> Number(std::string_view column, std::string_view word);
@@ -212,9 +264,13 @@ private:
     }
 
     std::string_view text_;
+    LayoutBericht& store_;  // keeps the texts joined from several lines
     std::int32_t line_ = 0;
     bool stopped_ = false;
-    HeadKeyword standaardSeen_, versieSeen_, subversieSeen_, codesSeen_, bronSeen_;
+    HeadKeyword standaardSeen_, versieSeen_, subversieSeen_, codesSeen_, bronSeen_, kolommenSeen_;
+    std::array<Extra, MaxExtras> extras_{};  // the optional columns of a field line, in order
+    std::size_t extraCount_ = 0;
+    std::string columnNames_ = "start eind lengte type patroon verplicht naam";
     std::array<std::int32_t, 100> kenmerkLine_{};  // by the kind's value; 0: not seen
     bool tooManyRecords_ = false;
 };
@@ -293,8 +349,20 @@ void Reader::Line(std::string_view line) {
             RecordBron(words.Rest());
         return;
     }
+    if (keyword == "ouder") {
+        Ouder(words);
+        return;
+    }
+    if (keyword == "voorkomen") {
+        Voorkomen(words);
+        return;
+    }
+    if (const auto text = TextKeyword(keyword)) {
+        FieldText(keyword, *text, words.Rest());
+        return;
+    }
     const bool head = keyword == "standaard" || keyword == "versie" || keyword == "subversie" ||
-                      keyword == "codes";
+                      keyword == "codes" || keyword == "kolommen";
     if (!head) {
         Add(K::UnknownKeyword, {}, Excerpt(keyword));
         return;
@@ -309,8 +377,64 @@ void Reader::Line(std::string_view line) {
         HeadValue(keyword, words, versieSeen_, versie);
     else if (keyword == "subversie")
         HeadValue(keyword, words, subversieSeen_, subversie);
+    else if (keyword == "kolommen")
+        Kolommen(words);
     else
         Codes(words);
+}
+
+void Reader::Kolommen(Words& words) {
+    if (kolommenSeen_.line != 0) {
+        Add(K::RepeatedKeyword, "kolommen", {}, kolommenSeen_.line);
+        return;
+    }
+    kolommenSeen_.line = line_;
+    static constexpr std::string_view fixed[FixedColumns] = {"start",   "eind",    "lengte",
+                                                             "type",    "patroon", "verplicht"};
+    static constexpr std::pair<std::string_view, Extra> optional[] = {
+        {"nummer", Extra::Nummer}, {"sleutel", Extra::Sleutel}, {"codelijst", Extra::Codelijst}};
+    std::array<Extra, MaxExtras> extras{};
+    std::size_t count = 0, taken = 0;
+    bool named = false;
+    std::string names;
+    while (const auto word = words.Next()) {
+        if (named) {  // `naam` takes the rest of a field line: nothing follows it
+            Add(K::BadKolommen, {}, Excerpt(*word));
+            return;
+        }
+        bool fits = false;
+        if (taken < FixedColumns) {
+            fits = *word == fixed[taken];
+        } else if (*word == "naam") {
+            fits = named = true;
+        } else {
+            for (const auto& [name, extra] : optional) {
+                const auto chosen = extras.begin() + static_cast<std::ptrdiff_t>(count);
+                if (*word == name && std::find(extras.begin(), chosen, extra) == chosen) {
+                    extras[count++] = extra;
+                    fits = true;
+                }
+            }
+        }
+        if (!fits) {
+            Add(K::BadKolommen, {}, Excerpt(*word));
+            return;
+        }
+        ++taken;
+        names += names.empty() ? "" : " ";
+        names += *word;
+    }
+    if (taken == 0) {
+        Add(K::MissingValue, "kolommen");
+        return;
+    }
+    if (!named) {
+        Add(K::BadKolommen);
+        return;
+    }
+    extras_ = extras;
+    extraCount_ = count;
+    columnNames_ = std::move(names);
 }
 
 void Reader::HeadValue(std::string_view keyword, Words& words, HeadKeyword& seen,
@@ -386,6 +510,95 @@ void Reader::RecordBron(std::string_view rest) {
     record.bron = rest;
 }
 
+// `bron`, `ouder` and `voorkomen` stand once each, between a record line and its fields.
+bool Reader::RecordKeywordPlace(std::string_view keyword, std::int32_t given) {
+    RecordBuild* record = Current();
+    if (record == nullptr || record->fieldLines > 0) {
+        Add(K::MisplacedKeyword, std::string(keyword));
+        return false;
+    }
+    if (given != 0) {
+        Add(K::RepeatedKeyword, std::string(keyword), {}, given);
+        return false;
+    }
+    return true;
+}
+
+void Reader::Ouder(Words& words) {
+    if (!RecordKeywordPlace("ouder", Current() ? Current()->ouderLine : 0))
+        return;
+    RecordBuild& record = records.back();
+    record.ouderLine = line_;
+    const auto word = words.Next();
+    if (!word) {
+        Add(K::MissingValue, "ouder");
+        return;
+    }
+    if (const auto extra = words.Next()) {
+        Add(K::ExtraValue, "ouder", Excerpt(*extra));
+        return;
+    }
+    if (*word != "-" && *word != "*" && !AllDigits(*word, 2)) {
+        Add(K::BadOuder, {}, Excerpt(*word));
+        return;
+    }
+    record.ouder = *word == "-" ? std::string_view{} : *word;
+    record.ouderValid = true;
+}
+
+void Reader::Voorkomen(Words& words) {
+    if (!RecordKeywordPlace("voorkomen", Current() ? Current()->voorkomenLine : 0))
+        return;
+    RecordBuild& record = records.back();
+    record.voorkomenLine = line_;
+    const auto least = words.Next();
+    const auto most = least ? words.Next() : std::nullopt;
+    if (!most) {
+        Add(K::MissingValue, "voorkomen");
+        return;
+    }
+    if (const auto extra = words.Next()) {
+        Add(K::ExtraValue, "voorkomen", Excerpt(*extra));
+        return;
+    }
+    // Nine digits at most: any count a message can hold, and no overflow.
+    const auto count = [](std::string_view word) -> std::optional<std::int32_t> {
+        if (word.empty() || word.size() > 9 || !std::all_of(word.begin(), word.end(), IsDigit))
+            return std::nullopt;
+        std::int32_t value = 0;
+        for (char c : word)
+            value = value * 10 + (c - '0');
+        return value;
+    };
+    const auto min = count(*least);
+    auto max = *most == "*" ? std::optional<std::int32_t>(Onbegrensd) : count(*most);
+    if (!min)
+        Add(K::BadAantal, "minimum", Excerpt(*least));
+    if (!max || *max == 0) {
+        Add(K::BadAantal, "maximum", Excerpt(*most));
+        max.reset();
+    }
+    if (!min || !max)
+        return;
+    if (*min > *max) {
+        Add(K::AantalOrder, {}, {}, *min, *max);
+        return;
+    }
+    record.minAantal = *min;
+    record.maxAantal = *max;
+}
+
+void Reader::FieldText(std::string_view keyword, Text text, std::string_view rest) {
+    RecordBuild* record = Current();
+    if (record == nullptr || record->fieldLines == 0) {
+        Add(K::TextOutsideField, std::string(keyword));
+        return;
+    }
+    // After a faulty field line the text has no field to go to; that line's fault says enough.
+    if (record->lastFieldRead)
+        record->texts.push_back({record->velden.size() - 1, text, rest});
+}
+
 void Reader::Record(Words& words) {
     CloseRecord();
     if (records.size() == LayoutMaxRecords && !tooManyRecords_) {
@@ -442,6 +655,7 @@ void Reader::Field(std::string_view line) {
         return;
     }
     const std::size_t number = ++record->fieldLines;
+    record->lastFieldRead = false;
     if (number > LayoutMaxFields) {
         if (number == LayoutMaxFields + 1)
             Add(K::TooManyFields, std::string(record->kenmerk), {}, 0,
@@ -450,9 +664,10 @@ void Reader::Field(std::string_view line) {
     }
 
     // Positions rather than views while splitting: the hot loop of a large folder.
-    std::array<std::size_t, 6> begins{}, ends{};
+    const std::size_t wanted = FixedColumns + extraCount_;
+    std::array<std::size_t, FixedColumns + MaxExtras> begins{}, ends{};
     std::size_t found = 0, at = 0;
-    while (found < begins.size()) {
+    while (found < wanted) {
         while (at < line.size() && IsBlank(line[at]))
             ++at;
         if (at == line.size())
@@ -463,14 +678,15 @@ void Reader::Field(std::string_view line) {
         ends[found++] = at;
     }
     const std::string_view naam = Unquote(Trim(line.substr(at)));
-    if (found < begins.size()) {
-        Add(K::MissingColumns, {}, {}, static_cast<std::int64_t>(found));
+    if (found < wanted) {
+        Add(K::MissingColumns, columnNames_, {}, static_cast<std::int64_t>(found),
+            static_cast<std::int64_t>(wanted + 1));
         record->expectedStart.reset();
         record->headerOk = false;
         return;
     }
-    std::array<std::string_view, 6> columns;
-    for (std::size_t i = 0; i < columns.size(); ++i)
+    std::array<std::string_view, FixedColumns + MaxExtras> columns;
+    for (std::size_t i = 0; i < wanted; ++i)
         columns[i] = line.substr(begins[i], ends[i] - begins[i]);
 
     const auto start = Number("start", columns[0]);
@@ -484,6 +700,36 @@ void Reader::Field(std::string_view line) {
         Add(K::BadVerplicht, {}, Excerpt(verplicht));
     if (IsBlankName(naam))
         Add(K::EmptyName, "veld");
+    std::string_view nummer, sleutel, codelijst;
+    for (std::size_t i = 0; i < extraCount_; ++i) {
+        const std::string_view word = columns[FixedColumns + i];
+        const std::string_view value = word == "-" ? std::string_view{} : word;
+        switch (extras_[i]) {
+        case Extra::Nummer:
+            if (!value.empty() && !AllDigits(value, 4)) {
+                Add(K::BadNummer, {}, Excerpt(value));
+            } else if (!value.empty() && !record->kenmerk.empty()) {
+                if (value.substr(0, 2) != record->kenmerk) {
+                    Add(K::ForeignNummer, std::string(record->kenmerk), std::string(value));
+                } else {
+                    std::int32_t& first = record->nummerLine[static_cast<std::size_t>(
+                        (value[2] - '0') * 10 + (value[3] - '0'))];
+                    if (first != 0)
+                        Add(K::RepeatedNummer, {}, std::string(value), first);
+                    else
+                        first = line_;
+                }
+            }
+            nummer = value;
+            break;
+        case Extra::Sleutel:
+            if (value != "" && value != "T" && value != "L")
+                Add(K::BadSleutel, {}, Excerpt(value));
+            sleutel = value;
+            break;
+        case Extra::Codelijst: codelijst = value; break;
+        }
+    }
 
     if (!start || !eind || !lengte) {
         record->expectedStart.reset();
@@ -528,7 +774,11 @@ void Reader::Field(std::string_view line) {
     veld.Patroon = columns[4] == "-" ? std::string_view{} : columns[4];
     veld.Verplicht = verplicht == "-" ? std::string_view{} : verplicht;
     veld.Type = type == "-" ? std::string_view{} : type;
+    veld.Nummer = nummer;
+    veld.Sleutel = sleutel;
+    veld.Codelijst = codelijst;
     record->velden.push_back(veld);
+    record->lastFieldRead = true;
 }
 
 void Reader::CloseRecord() {
@@ -541,7 +791,41 @@ void Reader::CloseRecord() {
         Add(K::EmptyRecord, std::string(record->kenmerk));
     else if (record->header && record->fieldLines < 4 && !record->linesSkipped)
         Add(K::HeaderTooFewFields, {}, {}, static_cast<std::int64_t>(record->fieldLines));
+    if ((record->ouderLine == 0) != (record->voorkomenLine == 0))
+        Add(K::HalfStructure, record->ouderLine == 0 ? "ouder" : "voorkomen");
     line_ = saved;
+    JoinTexts(*record);
+}
+
+// Each field's text from its lines, in file order; a text of one line stays a view
+// into the file.
+void Reader::JoinTexts(RecordBuild& record) {
+    std::stable_sort(record.texts.begin(), record.texts.end(), [](const TextLine& a, const TextLine& b) {
+        return a.veld != b.veld ? a.veld < b.veld : a.text < b.text;
+    });
+    for (std::size_t i = 0; i < record.texts.size();) {
+        std::size_t end = i + 1;
+        std::size_t size = record.texts[i].line.size();
+        while (end < record.texts.size() && record.texts[end].veld == record.texts[i].veld &&
+               record.texts[end].text == record.texts[i].text)
+            size += 1 + record.texts[end++].line.size();
+        std::string_view& target = TextOf(record.velden[record.texts[i].veld], record.texts[i].text);
+        if (end == i + 1) {
+            target = record.texts[i].line;
+        } else {
+            std::string joined;
+            joined.reserve(size);
+            for (std::size_t j = i; j < end; ++j) {
+                if (j > i)
+                    joined += '\n';
+                joined += record.texts[j].line;
+            }
+            target = store_.Keep(joined);
+        }
+        i = end;
+    }
+    record.texts.clear();
+    record.texts.shrink_to_fit();
 }
 
 void Reader::Finish() {
@@ -562,7 +846,36 @@ void Reader::Finish() {
         Add(K::NoRecords);
     else if (kenmerkLine_[1] == 0)
         Add(K::NoHeaderRecord);
+    CheckParents();
     line_ = saved;
+}
+
+// Every parent named is a record of the file, and no record comes under itself.
+void Reader::CheckParents() {
+    const auto index = [](std::string_view kind) {
+        return static_cast<std::size_t>((kind[0] - '0') * 10 + (kind[1] - '0'));
+    };
+    std::array<std::string_view, 100> parentOf{};  // by kind: a two-digit parent, else empty
+    for (const RecordBuild& record : records)
+        if (record.ouderValid && record.ouder.size() == 2 && !record.kenmerk.empty())
+            parentOf[index(record.kenmerk)] = record.ouder;
+    for (const RecordBuild& record : records) {
+        if (!record.ouderValid || record.ouder.size() != 2 || record.kenmerk.empty())
+            continue;
+        line_ = record.ouderLine;
+        if (kenmerkLine_[index(record.ouder)] == 0) {
+            Add(K::UnknownOuder, std::string(record.kenmerk), std::string(record.ouder));
+            continue;
+        }
+        std::string_view at = record.ouder;
+        for (std::size_t step = 0; step < parentOf.size() && !at.empty(); ++step) {
+            if (at == record.kenmerk) {
+                Add(K::OuderCycle, std::string(record.kenmerk));
+                break;
+            }
+            at = parentOf[index(at)];
+        }
+    }
 }
 
 }  // namespace
@@ -578,7 +891,7 @@ LayoutReadResult ReadLayout(std::string_view text, std::string_view fileName) {
         return result;
     }
     auto bericht = std::make_unique<LayoutBericht>(std::string(fileName));
-    Reader reader(bericht->Keep(text));
+    Reader reader(bericht->Keep(text), *bericht);
     reader.Run();
     if (!reader.faults.empty()) {
         result.faults = std::move(reader.faults);
@@ -595,7 +908,11 @@ LayoutReadResult ReadLayout(std::string_view text, std::string_view fileName) {
     bericht->Regels.reserve(reader.records.size());
     bericht->RegelBronnen.reserve(reader.records.size());
     for (RecordBuild& record : reader.records) {
-        bericht->Regels.push_back(Regel{record.kenmerk, record.naam, std::move(record.velden)});
+        Regel& regel = bericht->Regels.emplace_back(Regel{record.kenmerk, record.naam, std::move(record.velden)});
+        regel.Structuur = record.ouderLine != 0;
+        regel.Ouder = record.ouder;
+        regel.MinAantal = record.minAantal;
+        regel.MaxAantal = record.maxAantal;
         bericht->RegelBronnen.push_back(record.bron);
     }
     result.bericht = std::move(bericht);

@@ -17,7 +17,8 @@ build_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86
                 python3 libminizip-dev libpugixml-dev libcsv-dev zlib1g-dev libz-mingw-w64-dev dpkg-dev)
 # clang with libFuzzer and the sanitizers' runtimes: the test run fuzzes too.
 fuzz_packages=(clang libclang-rt-14-dev)
-test_packages=(googletest libbenchmark-dev wine wine64 xvfb xauth "${fuzz_packages[@]}")
+# python3-xlrd: the test of the built-in definitions against Vektis' sources reads the old .xls.
+test_packages=(googletest libbenchmark-dev python3-xlrd wine wine64 xvfb xauth "${fuzz_packages[@]}")
 
 missing=()
 wanted=("${build_packages[@]}")

@@ -25,7 +25,11 @@ namespace {
 constexpr int ReferenceCellWidth = 6;
 constexpr int ReferenceCellHeight = 13;
 constexpr int InitialWidth = 213;
-constexpr int InitialHeight = 315;
+// The rows of what the definition says of a field beyond pattern and mandatory letter
+// (element, code list, allowed values, and three lines of description) push the record
+// heading and the list down by this much.
+constexpr int DetailsHeight = 99;
+constexpr int InitialHeight = 315 + DetailsHeight;
 
 struct Placement {
     int id;
@@ -42,18 +46,32 @@ constexpr Placement fixedPlaces[] = {
     {IDC_LABEL_PATROON, {69, 68, 91, 20}},
     {IDC_LABEL_VERPLICHT_NOT, {3, 88, 63, 20}},
     {IDC_LABEL_VERPLICHT, {69, 88, 91, 20}},
+    {IDC_LABEL_ELEMENT_NOT, {3, 108, 63, 20}},
+    {IDC_LABEL_CODELIJST_NOT, {3, 128, 63, 20}},
+    {IDC_LABEL_WAARDEN_NOT, {3, 148, 63, 20}},
+};
+
+// Their values run to the panel's right edge, as the headings do; the description,
+// word-wrapped below them, from the captions' left.
+constexpr struct {
+    int id, x, y, height;
+} widePlaces[] = {
+    {IDC_LABEL_ELEMENT, 69, 108, 20},
+    {IDC_LABEL_CODELIJST, 69, 128, 20},
+    {IDC_LABEL_WAARDEN, 69, 148, 20},
+    {IDC_LABEL_TOELICHTING, 3, 168, 39},
 };
 
 // The bold headings are 18 high at (3, 43) and (3, 111), with 5 of those
 // above the text; the window here is the text part. They run to the panel's
 // right edge, which cuts a long record name as an autosized label would be.
 constexpr int HeadingX = 3;
-constexpr int HeadingTextTop[] = {43 + 5, 111 + 5};
+constexpr int HeadingTextTop[] = {43 + 5, 111 + DetailsHeight + 5};
 constexpr int HeadingTextHeight = 13;
 constexpr int headingIds[] = {IDC_LABEL_VELD, IDC_LABEL_RECORD};
 
 // listBox1 keeps its distances to all four edges, and never gets smaller.
-constexpr Box ListBox{6, 136, 200, 173};
+constexpr Box ListBox{6, 136 + DetailsHeight, 200, 173};
 constexpr int ListRightGap = InitialWidth - (ListBox.x + ListBox.width);     // 7
 constexpr int ListBottomGap = InitialHeight - (ListBox.y + ListBox.height);  // 6
 
@@ -179,6 +197,7 @@ INT_PTR KorvexForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         listBox1 = nullptr;
         findingsList = nullptr;
         pressedList = nullptr;
+        detailsShown = nullptr;
         checksShown = false;
         findingPlaces.clear();
         if (continuing == this)
@@ -238,6 +257,10 @@ void KorvexForm::Arrange(int width, int height) noexcept {
         Place(::GetDlgItem(hwnd, headingIds[i]),
               {headingLeft, scale.Y(HeadingTextTop[i]), headingLeft + headingWidth,
                scale.Y(HeadingTextTop[i]) + textHeight});
+    const int rightEdge = std::max(width, scale.X(InitialWidth)) - scale.X(ListRightGap);
+    for (const auto& place : widePlaces)
+        Place(::GetDlgItem(hwnd, place.id),
+              {scale.X(place.x), scale.Y(place.y), rightEdge, scale.Y(place.y + place.height)});
 
     if (listBox1) {
         const RECT minimum = scale.Rect(ListBox);
@@ -301,6 +324,50 @@ void KorvexForm::UpdateVeld(Text patroon, Text verplicht) {
     SetLabel(IDC_LABEL_VERPLICHT, verplicht);
 }
 
+namespace {
+
+// "0413 · N · 4 posities": what of the three the definition gives.
+std::string ElementText(const Veld& veld) {
+    std::string text;
+    for (const std::string_view part : {veld.Nummer, veld.Type})
+        if (!part.empty())
+            text.append(part).append(" \u00B7 ");
+    text += std::to_string(veld.Lengte) + (veld.Lengte == 1 ? " positie" : " posities");
+    return text;
+}
+
+std::string CodelijstText(const Veld& veld) {
+    std::string text(veld.Codelijst);
+    if (!veld.CodelijstNaam.empty())
+        text.append(text.empty() ? "" : " (").append(veld.CodelijstNaam).append(text.empty() ? "" : ")");
+    return text;
+}
+
+// The description on as many lines as the label gives it: its own line breaks as blanks.
+std::string ToelichtingText(const Veld& veld) {
+    std::string text(veld.Toelichting);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+}  // namespace
+
+void KorvexForm::UpdateVeldDetails(const Veld* veld) {
+    // Called on every caret move; the labels change only with the field.
+    if (!hwnd || veld == detailsShown)
+        return;
+    detailsShown = veld;
+    if (!veld) {
+        for (const int id : {IDC_LABEL_ELEMENT, IDC_LABEL_CODELIJST, IDC_LABEL_WAARDEN, IDC_LABEL_TOELICHTING})
+            SetLabel(id, std::nullopt);
+        return;
+    }
+    SetLabel(IDC_LABEL_ELEMENT, ElementText(*veld));
+    SetLabel(IDC_LABEL_CODELIJST, CodelijstText(*veld));
+    SetLabel(IDC_LABEL_WAARDEN, veld->Waarden);
+    SetLabel(IDC_LABEL_TOELICHTING, ToelichtingText(*veld));
+}
+
 void KorvexForm::ShowFindings(std::string_view summary, std::span<const FindingEntry> findings) {
     if (!hwnd || !findingsList)
         return;
@@ -344,6 +411,8 @@ void KorvexForm::ClearSelection() {
 }
 
 void KorvexForm::ClearFields() {
+    // The fields may go with their definitions: a new one may take the old one's place.
+    UpdateVeldDetails(nullptr);
     // An unrecognised document clears on every caret move; an empty list
     // (horizontal extent already 0) need not be reset and repainted.
     if (!listBox1 || ::SendMessageW(listBox1, LB_GETCOUNT, 0, 0) == 0)
@@ -358,8 +427,11 @@ void KorvexForm::ShowFields(const std::vector<Veld>& velden) {
     // The entries are the catalogue's own fields; the catalogue outlives the list.
     std::vector<ListEntry> entries;
     entries.reserve(velden.size());
+    // Each named with its element number where the definition gives one, as rejections name it.
     for (const Veld& veld : velden)
-        entries.push_back({Utf16(veld.ToString()), reinterpret_cast<LPARAM>(&veld)});
+        entries.push_back({Utf16(veld.Nummer.empty() ? std::string(veld.ToString())
+                                                     : std::string(veld.Nummer) + "  " + std::string(veld.ToString())),
+                           reinterpret_cast<LPARAM>(&veld)});
     FillList(listBox1, entries);
 }
 

@@ -37,6 +37,7 @@ public:
     void UpdateRecord(Text record) override;
     void UpdateAlgemeen(Text standaard, Text versie, Text record) override;
     void UpdateVeld(Text patroon, Text verplicht) override;
+    void UpdateVeldDetails(const Veld* veld) override;
     void ShowFindings(std::string_view summary, std::span<const FindingEntry> findings) override;
     void ShowCheckProgress(std::string_view summary) override;
     void UpdateBevinding(Text bevinding) override;
@@ -61,6 +62,7 @@ private:
     HWND findingsList = nullptr;
     HFONT headingFont = nullptr;
     HWND pressedList = nullptr; // the left button went down on this list
+    const Veld* detailsShown = nullptr;  // whose details the labels show; null: none
     bool checksShown = false;
     std::vector<std::pair<std::int64_t, std::int64_t>> findingPlaces;  // line, column per entry
 };

@@ -27,6 +27,14 @@
 #define IDC_LABEL_CONTROLE_NOT 1013
 #define IDC_LABEL_CONTROLE 1014
 #define IDC_LIST_FINDINGS 1015
+// What the definition says of the field beyond pattern and mandatory letter.
+#define IDC_LABEL_ELEMENT_NOT 1016
+#define IDC_LABEL_ELEMENT 1017
+#define IDC_LABEL_CODELIJST_NOT 1018
+#define IDC_LABEL_CODELIJST 1019
+#define IDC_LABEL_WAARDEN_NOT 1020
+#define IDC_LABEL_WAARDEN 1021
+#define IDC_LABEL_TOELICHTING 1022
 
 // About dialog. Not IDOK or IDCANCEL: neither Enter nor Escape may press them.
 #define IDC_LINK_WEBSITE 1101

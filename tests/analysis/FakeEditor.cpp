@@ -1,5 +1,7 @@
 #include "FakeEditor.h"
 
+#include "encoding/Encoding.h"
+
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -356,6 +358,86 @@ Position FakeEditor::Length() {
 int FakeEditor::CodePage() {
     Record("CodePage", {});
     return document->codePage;
+}
+
+namespace {
+bool IsTrail(char byte) noexcept { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+}  // namespace
+
+Position FakeEditor::NextCharacter(Position position) const {
+    if (position + 1 <= 0)
+        return 0;
+    if (position + 1 >= Size())
+        return Size();
+    if (document->codePage != utf8)
+        return position + 1;
+    // Bytes past the end read as 0, which ends any sequence.
+    char bytes[4]{};
+    const Position available = std::min<Position>(4, Size() - position);
+    for (Position i = 0; i < available; ++i)
+        bytes[i] = document->Text().At(position + i);
+    return position + encoding::NextUtf8({bytes, 4}).length;
+}
+
+std::optional<Position> FakeEditor::InsideCharacter(Position position) const {
+    if (document->codePage != utf8 || position <= 0 || position >= Size() || !IsTrail(document->Text().At(position)))
+        return std::nullopt;
+    for (Position lead = position - 1; lead >= std::max<Position>(0, position - 3); --lead) {
+        if (IsTrail(document->Text().At(lead)))
+            continue;
+        if (NextCharacter(lead) > position)
+            return lead;
+        break;
+    }
+    return std::nullopt;
+}
+
+Position FakeEditor::PreviousCharacter(Position position) const {
+    if (position - 1 <= 0)
+        return 0;
+    if (position - 1 >= Size())
+        return Size();
+    return InsideCharacter(position - 1).value_or(position - 1);
+}
+
+Position FakeEditor::PositionRelative(Position start, Position characters) {
+    Record("PositionRelative", {start, characters});
+    if (start < 0 || start > Size())
+        Fault("PositionRelative from outside the document", {start, characters});
+    Position position = start;
+    bool passed = false;
+    if (document->codePage == utf8) {
+        const int step = characters > 0 ? 1 : -1;
+        for (; characters != 0 && !passed; characters -= step) {
+            const Position next = step > 0 ? NextCharacter(position) : PreviousCharacter(position);
+            passed = next == position;
+            position = next;
+        }
+    } else {
+        position = start + characters;
+        passed = position < 0 || position > Size();
+    }
+    if (passed) {
+        Fault("PositionRelative past the document's end: 0", {start, characters});
+        return 0;
+    }
+    return std::clamp<Position>(position, 0, Size());
+}
+
+Position FakeEditor::CountCharacters(Position start, Position end) {
+    Record("CountCharacters", {start, end});
+    if (start < 0 || end > Size() || end < start)
+        Fault("CountCharacters outside the document", {start, end});
+    start = std::clamp<Position>(start, 0, Size());
+    end = std::clamp<Position>(end, 0, Size());
+    if (const auto inside = InsideCharacter(start))
+        start = NextCharacter(*inside);
+    if (const auto inside = InsideCharacter(end))
+        end = *inside;
+    Position count = 0;
+    for (Position at = start; at < end; at = NextCharacter(at))
+        ++count;
+    return count;
 }
 
 std::string FakeEditor::CurLine(std::size_t bufferSize) {

@@ -190,6 +190,8 @@ public:
     Position LineEndPosition(Line line) override;
     Position Length() override;
     int CodePage() override;
+    Position PositionRelative(Position start, Position characters) override;
+    Position CountCharacters(Position start, Position end) override;
     std::string CurLine(std::size_t bufferSize) override;
     std::string TextRange(Position start, Position end) override;
     void StyleClearAll() override;
@@ -234,6 +236,12 @@ private:
     [[nodiscard]] Position LineStart(Line line) const;
     [[nodiscard]] Position LineEnd(Line line) const;  // the editor's answer, -1 for line -1
     [[nodiscard]] Line LineOf(Position position) const;
+    // Characters as the editor steps over them: in UTF-8 a well-formed
+    // sequence at once, any other byte alone; in another code page a byte.
+    [[nodiscard]] Position NextCharacter(Position position) const;
+    [[nodiscard]] Position PreviousCharacter(Position position) const;
+    // The start of the well-formed UTF-8 character that position lies inside.
+    [[nodiscard]] std::optional<Position> InsideCharacter(Position position) const;
     [[nodiscard]] bool ValidStyle(const char* request, int style);
     [[nodiscard]] bool ValidIndicator(const char* request, int indicator);
     void Fill(const char* request, Position start, Position length, int value);

@@ -23,6 +23,32 @@ TEST(FakeEditor, AnswersLineRequestsLikeTheEditor) {
     EXPECT_EQ(crlf.LineFromPosition(99), 2);
 }
 
+// UTF-8: a well-formed sequence is one character, any other byte one of its
+// own; a position inside a character counts from the character's edge; a
+// move past either end of the document answers 0.
+TEST(FakeEditor, CountsAndStepsOverCharactersAsTheEditor) {
+    FakeEditor utf8("a\xC3\xBC\xE2\x82\xACz\xFF\xE2\x82\n\xF0\x9F\x98\x80", 0, FakeEditor::utf8);
+    // a ü € z FF E2 82 LF 😀: positions 0 1 3 6 7 8 9 10 11, end 15.
+    EXPECT_EQ(utf8.CountCharacters(0, 15), 9);
+    EXPECT_EQ(utf8.CountCharacters(2, 6), 1);   // from inside the ü: only the €
+    EXPECT_EQ(utf8.CountCharacters(0, 5), 2);   // to inside the €: a and ü
+    EXPECT_EQ(utf8.CountCharacters(7, 10), 3);  // an invalid byte, a cut sequence's two
+    const struct {
+        Position start, characters, answer;
+    } steps[] = {{0, 3, 6}, {6, -2, 1}, {1, 5, 9}, {10, 2, 15}, {15, -1, 11}, {3, 0, 3}, {0, 0, 0}};
+    for (const auto& step : steps)
+        EXPECT_EQ(utf8.PositionRelative(step.start, step.characters), step.answer) << step.start << " " << step.characters;
+    EXPECT_THAT(utf8.faults, IsEmpty());
+    EXPECT_EQ(utf8.PositionRelative(11, 2), 0);
+    EXPECT_EQ(utf8.PositionRelative(1, -2), 0);
+    EXPECT_EQ(utf8.faults.size(), 2u);
+
+    FakeEditor bytes("a\xC3\xBCz", 0);
+    EXPECT_EQ(bytes.CountCharacters(0, 4), 4);
+    EXPECT_EQ(bytes.PositionRelative(1, 2), 3);
+    EXPECT_THAT(bytes.faults, IsEmpty());
+}
+
 TEST(FakeEditor, CountsCrLfLfAndALoneCrAsLineEnds) {
     FakeEditor mixed("a\rb\nc\r\nd\r\re", 0);
     const Position starts[] = {0, 2, 4, 7, 9, 10};

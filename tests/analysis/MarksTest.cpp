@@ -33,7 +33,8 @@ TEST_F(Marks, AfterAnEditExactlyTheCaretsFieldIsMarked) {
     } cases[] = {
         {"a paste at the field's start", [](FakeEditor& e) { e.Insert(line1 + 2, "PASTE"); }, "--XXXXXXXXXX-----"},
         {"a paste inside the field", [](FakeEditor& e) { e.Insert(line1 + 4, "PASTE"); }, "--XXXXXXXXXX-----"},
-        {"a typed two-byte character", [](FakeEditor& e) { e.Insert(line1 + 4, "\xC3\xA9"); }, "--XXXXXXXXXX--"},
+        // Ten characters of a UTF-8 document: eleven bytes.
+        {"a typed two-byte character", [](FakeEditor& e) { e.Insert(line1 + 4, "\xC3\xA9"); }, "--XXXXXXXXXXX-"},
         {"a deletion inside the field", [](FakeEditor& e) { e.Delete(line1 + 3, line1 + 6); }, "--XXXXXXX"},
         // The caret's line is now "05": its field starts at the line end.
         {"lines pasted above", [](FakeEditor& e) { e.Insert(line1, "05\n05\n"); }, "---"},

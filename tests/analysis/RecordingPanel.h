@@ -14,6 +14,7 @@ public:
     std::string standaard, versie, record, patroon, verplicht;
     std::vector<const Veld*> fields;
     const Veld* selected = nullptr;
+    const Veld* details = nullptr;  // the field whose details are shown; not logged
 
     std::vector<std::string> log;
     std::vector<std::string>* journal = nullptr;  // also there, when shared with an editor
@@ -53,6 +54,7 @@ public:
         patroon = p.value_or("");
         verplicht = v.value_or("");
     }
+    void UpdateVeldDetails(const Veld* veld) override { details = veld; }
 
     void ShowFindings(std::string_view summary, std::span<const FindingEntry> entries) override {
         Record("ShowFindings(" + std::string(summary) + ")");

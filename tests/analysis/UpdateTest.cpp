@@ -47,10 +47,12 @@ TEST_F(Update, MarksTheFieldHoldingTheCharacterRightOfTheCaret) {
             EXPECT_EQ(panel.selected, nullptr);
             EXPECT_EQ(panel.patroon, "");
             EXPECT_EQ(panel.verplicht, "");
+            EXPECT_EQ(panel.details, nullptr);
         } else {
             ASSERT_NE(panel.selected, nullptr);
             EXPECT_EQ(panel.selected->Naam, c.field);
             EXPECT_EQ(panel.verplicht, panel.selected->Verplicht);
+            EXPECT_EQ(panel.details, panel.selected) << "the details are the marked field's";
         }
     }
 }

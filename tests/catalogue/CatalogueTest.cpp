@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/Berichtdefinities.h"
+#include "catalogue/BuiltinLayouts.h"
 #include "tests/catalogue/CatalogueTable.h"
 
 namespace korvex {
@@ -251,6 +252,26 @@ TEST(Registry, HoldsTheDefinitionsInClassNameOrder) {
     EXPECT_EQ(ClassName(*standaarden[102]), "ZV303V0100");
     for (std::size_t i = 1; i < standaarden.size(); ++i)
         EXPECT_LT(ClassName(*standaarden[i - 1]), ClassName(*standaarden[i]));
+}
+
+// What the build reads of each layout file to recognise a document without reading it
+// must be what the reader makes of the whole file.
+TEST(Registry, BuildTimeIndexAgreesWithEveryDefinitionsText) {
+    const auto layouts = builtin::Layouts();
+    const auto standaarden = Berichtdefinities::Standaarden();
+    ASSERT_EQ(layouts.size(), standaarden.size());
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        const builtin::Layout& layout = layouts[i];
+        const Bericht& bericht = *standaarden[i];
+        SCOPED_TRACE(layout.Bestand);
+        EXPECT_EQ(layout.Klasse, bericht.Klasse());
+        EXPECT_EQ(layout.Bestand, std::string(layout.Klasse) + ".layout");
+        EXPECT_EQ(layout.Standaard, bericht.Standaard);
+        EXPECT_EQ(layout.Versie, bericht.Versie);
+        EXPECT_EQ(layout.Subversie, bericht.Subversie);
+        EXPECT_TRUE(std::equal(layout.Codes.begin(), layout.Codes.end(), bericht.Codes.begin(),
+                               bericht.Codes.end()));
+    }
 }
 
 TEST(Registry, IsBuiltOnceAndHandsOutTheSameObjects) {

@@ -25,7 +25,7 @@ namespace korvex {
 namespace {
 
 TEST(RegistryConstruction, AFailedBuildLeavesNothingHalfBuilt) {
-    allocationsBeforeFailure = 300;  // about a third of the way through the definitions
+    allocationsBeforeFailure = 300;  // part of the way through reading the definitions
     EXPECT_THROW((void)Berichtdefinities::Standaarden(), std::bad_alloc);
     allocationsBeforeFailure = -1;
     EXPECT_EQ(Berichtdefinities::Standaarden().size(), 103u);

@@ -111,6 +111,55 @@ def compare(layout, published, tsv_path, used):
     return problems
 
 
+def compare_attributes(layouts, vektis):
+    """Every attribute of the built-ins against Vektis' sources where both exist: the fields of
+    each definition a source covers, the structure of GZ321 1.0 and AW319 1.4, the generic
+    order elsewhere, and the type and number carried over to other generic records."""
+    import transcribe_vektis as tv
+    sheets, vektor, structures = tv.read_sources(vektis)
+    problems = []
+    published_generic = {}  # (kind, name, start, length) -> {(type, nummer)}
+    for records in list(sheets.values()) + list(vektor.values()):
+        for kind in tv.GENERIC_KINDS:
+            for f in records.get(kind, []):
+                published_generic.setdefault((kind, f.naam, f.start, f.lengte), set()).add(
+                    (f.type, f.nummer))
+    for klasse, layout in sorted(layouts.items()):
+        source = sheets.get(klasse) or vektor.get(klasse)
+        full = klasse in sheets
+        for regel in layout.regels:
+            at = f"{klasse} record {regel.kenmerk} ({layout.path}:{regel.line})"
+            if source is not None:
+                places = {(f.start, f.lengte): f for f in source.get(regel.kenmerk, [])}
+                for veld in regel.velden:
+                    f = places.get((veld.start, veld.lengte))
+                    ours = (veld.type, veld.nummer, veld.sleutel, veld.codelijst, veld.texts)
+                    if f is None:
+                        wanted = ("", "", "", "", {})
+                    elif full:
+                        wanted = (f.type, f.nummer, f.sleutel, f.codelijst, f.texts)
+                    else:
+                        wanted = (f.type, f.nummer, "", "", {})
+                    if ours != wanted:
+                        problems.append(f"{at}, field {veld.naam!r} ({layout.path}:{veld.line}): "
+                                        f"{ours}, the source gives {wanted}")
+            else:
+                for veld in regel.velden:
+                    if not (veld.type or veld.nummer or veld.sleutel or veld.codelijst or veld.texts):
+                        continue
+                    key = (regel.kenmerk, veld.naam, veld.start, veld.lengte)
+                    if veld.sleutel or veld.codelijst or veld.texts or \
+                            (veld.type, veld.nummer) not in published_generic.get(key, set()):
+                        problems.append(f"{at}, field {veld.naam!r} ({layout.path}:{veld.line}): "
+                                        "attributes no published generic record gives")
+            structure = structures.get(klasse, (tv.GENERIC_STRUCTURE, None))[0]
+            wanted = structure.get(regel.kenmerk)
+            ours = None if regel.ouder is None else (regel.ouder,) + tuple(regel.voorkomen)
+            if ours != wanted:
+                problems.append(f"{at}: place {ours}, the source gives {wanted}")
+    return problems
+
+
 def main(repo, vektis):
     published_dir = os.path.join(vektis, "layouts")
     if not os.path.isdir(published_dir):
@@ -118,9 +167,9 @@ def main(repo, vektis):
               "they lie beside the repository, never in it")
         return SKIPPED
     sys.path.insert(0, os.path.join(repo, "tools"))
-    import generate_catalogue
+    import layout_files
     layouts = {layout.klasse: layout for layout in
-               generate_catalogue.read_layouts(os.path.join(repo, "catalogue", "layouts"))}
+               layout_files.read_layouts(os.path.join(repo, "catalogue", "layouts"))}
 
     problems = []
     used = set()
@@ -148,12 +197,18 @@ def main(repo, vektis):
     for naam in RETURN_TRAILER_NAMES:
         if not any(n == naam for _, n in names_used):
             problems.append(f"the listed name difference {naam!r} occurs nowhere")
+    try:
+        problems += compare_attributes(layouts, vektis)
+        attributes = "; every attribute agrees with the sources"
+    except ImportError as e:
+        # Only the old .xls workbook needs a library beyond Python's own.
+        attributes = f"; attributes not compared: {e}"
     if problems:
-        print(f"{len(problems)} difference(s) between catalogue/layouts/ and {published_dir}:")
+        print(f"{len(problems)} difference(s) between catalogue/layouts/ and {vektis}:")
         for problem in problems:
             print(f"  {problem}")
         return 1
-    print(f"{checked} published layouts agree with the layout files")
+    print(f"{checked} published layouts agree with the layout files{attributes}")
     return 0
 
 

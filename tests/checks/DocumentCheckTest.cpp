@@ -149,8 +149,9 @@ void ExpectSameReport(const Report& expected, const Report& actual) {
     EXPECT_EQ(expected.lines, actual.lines);
 }
 
-Report Chunked(const Bericht& bericht, std::string_view text, const std::vector<std::size_t>& sizes) {
-    DocumentChecker checker(bericht, {5});
+Report Chunked(const Bericht& bericht, std::string_view text, const std::vector<std::size_t>& sizes,
+               encoding::Encoding encoding = encoding::Encoding::Windows1252) {
+    DocumentChecker checker(bericht, {5, encoding});
     std::size_t at = 0;
     for (std::size_t i = 0; at < text.size(); ++i) {
         const std::size_t size = std::min(sizes[i % sizes.size()], text.size() - at);
@@ -176,6 +177,89 @@ std::vector<std::string> ChunkingDocuments() {
     texts.push_back(messy);
     texts.push_back("\r\r\n\n\r");
     return texts;
+}
+
+// The same for characters: UTF-8 letters and broken sequences where a chunk
+// boundary can cut them, in short and long lines.
+std::vector<std::string> Utf8ChunkingDocuments() {
+    Gz321Document doc;
+    std::string text = doc.WithDiacritics(encoding::Encoding::Utf8, "\r\n");
+    std::string broken = text;
+    broken.insert(broken.find("\r\n", 2000), "\xE2\x82" + std::string(1500, 'x') + "\xF0\x9F\x98\x80\xC3");
+    broken.replace(broken.find("M\xC3\xBC"), 3, "M\xFC");
+    broken += "01\xC3\xA9\xED\xA0\x80\r\xE2";
+    return {text, broken};
+}
+
+TEST(DocumentChecker, ChunkedFeedingCountsCharactersAsOneCallDoes) {
+    const Gz321Document doc;
+    for (const std::string& text : Utf8ChunkingDocuments()) {
+        const Report whole = Chunked(doc.bericht, text, {text.size() + 1}, encoding::Encoding::Utf8);
+        for (const std::size_t size : {1, 2, 3, 5, 311, 312, 1241, 4096}) {
+            SCOPED_TRACE(testing::Message() << "chunks of " << size);
+            ExpectSameReport(whole, Chunked(doc.bericht, text, {size}, encoding::Encoding::Utf8));
+        }
+    }
+}
+
+TEST(AutoEncodingChecker, ChecksInTheEncodingTheWholeDocumentDecides) {
+    const Gz321Document doc;
+    const std::string utf8 = doc.WithDiacritics(encoding::Encoding::Utf8);
+    const std::string latin1 = doc.WithDiacritics(encoding::Encoding::Windows1252);
+    // UTF-8 until a Windows-1252 byte near the end: no UTF-8 after all.
+    std::string mixed = utf8;
+    mixed.replace(mixed.rfind("M\xC3\xBC"), 3, "M\xFC");
+    mixed.insert(mixed.find("\n") + 1, doc.lines[doc.LineOf("02")] + "\n");  // no Müller here: an extra line
+    const struct {
+        std::string_view name;
+        const std::string& text;
+        encoding::Encoding decided;
+        bool clean;
+    } cases[] = {
+        {"ASCII", doc.Join(), encoding::Encoding::Windows1252, true},
+        {"UTF-8", utf8, encoding::Encoding::Utf8, true},
+        {"Windows-1252", latin1, encoding::Encoding::Windows1252, true},
+        {"UTF-8 then a byte of Windows-1252", mixed, encoding::Encoding::Windows1252, false},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t slice : {std::size_t{1}, std::size_t{7}, std::size_t{311}, c.text.size()}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", slices of " << slice);
+            AutoEncodingChecker checker(doc.bericht);
+            for (std::size_t at = 0; at < c.text.size(); at += slice)
+                checker.Feed(std::string_view(c.text).substr(at, slice));
+            const Report report = checker.Finish();
+            EXPECT_EQ(checker.Decided(), c.decided);
+            const Report expected = CheckDocument(c.text, {100, c.decided});
+            ExpectSameReport(expected, report);
+            EXPECT_EQ(report.Clean(), c.clean) << Describe(report.findings);
+        }
+    }
+}
+
+TEST(CheckDocument, PositionsAreCharactersOfTheDocumentsEncoding) {
+    const Gz321Document doc;
+    const std::string utf8 = doc.WithDiacritics(encoding::Encoding::Utf8);
+    const std::string latin1 = doc.WithDiacritics(encoding::Encoding::Windows1252);
+    const Report asUtf8 = CheckDocument(utf8, {100, encoding::Encoding::Utf8});
+    EXPECT_TRUE(asUtf8.Clean()) << Describe(asUtf8.findings);
+    const Report asLatin1 = CheckDocument(latin1, {100, encoding::Encoding::Windows1252});
+    EXPECT_TRUE(asLatin1.Clean()) << Describe(asLatin1.findings);
+    // Counted as bytes, the UTF-8 line is five too long and its fields shift.
+    const Report asBytes = CheckDocument(utf8, {100, encoding::Encoding::Windows1252});
+    ASSERT_FALSE(asBytes.Clean());
+    EXPECT_EQ(asBytes.findings.front().rule, Rule::RecordLengthLong);
+    EXPECT_EQ(asBytes.findings.front().actual, 315);
+
+    // A byte that is no UTF-8 character is one finding at its column, and one
+    // character long, as the editor counts it: nothing else moves.
+    const std::size_t insured = doc.LineOf("02");
+    const Report invalid = CheckDocument(latin1, {100, encoding::Encoding::Utf8});
+    // Of the four such bytes on the line, the first is reported.
+    ASSERT_EQ(invalid.findings.size(), 1u) << Describe(invalid.findings);
+    EXPECT_EQ(invalid.findings[0].rule, Rule::RecordUtf8);
+    EXPECT_EQ(invalid.findings[0].line, static_cast<std::int64_t>(insured));
+    EXPECT_EQ(invalid.findings[0].columnStart, doc.Field("02", "Naam Verzekerde (01)").Start + 1);
+    EXPECT_EQ(Message(invalid.findings[0], Language::English), "not valid UTF-8: \\xFC");
 }
 
 TEST(DocumentChecker, ChunkedFeedingFindsWhatOneCallFinds) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogue/Berichtdefinities.h"
+#include "encoding/Encoding.h"
 
 namespace korvex::checks::fixtures {
 
@@ -54,6 +55,31 @@ public:
         Set(trailer, "Totaal Aantal Detailrecords", Digits(static_cast<long>(lines.size()) - 2, 7));
         Set(trailer, "Totaal Declaratiebedrag", Digits(10000 - 2500 + 700 + 300, 11));
         Set(trailer, "Indicatie Debet/credit", "D");
+    }
+
+    // The document with letters beyond ASCII in several fields of its first
+    // insured record ("Müller", "Émile-Grön", "€" in the house number's
+    // addition), each value as wide in characters as its field, written in the
+    // given encoding: correct in either.
+    [[nodiscard]] std::string WithDiacritics(encoding::Encoding encoding, std::string_view lineEnd = "\n") const {
+        Gz321Document copy = *this;
+        const std::size_t insured = copy.LineOf("02");
+        copy.Set(insured, "Naam Verzekerde (01)", "M\x01ller");
+        copy.Set(insured, "Naam Verzekerde (02)", "\x03mile-Gr\x02n");
+        copy.Set(insured, "Postcode (huisadres) Verzekerde", "1234AB");
+        copy.Set(insured, "Huisnummer (huisadres) Verzekerde", "12");
+        copy.Set(insured, "Huisnummertoevoeging (huisadres) Verzekerde", "\x04");
+        const bool utf8 = encoding == encoding::Encoding::Utf8;
+        const std::string_view letters[] = {utf8 ? "\xC3\xBC" : "\xFC", utf8 ? "\xC3\xB6" : "\xF6",
+                                            utf8 ? "\xC3\x89" : "\xC9", utf8 ? "\xE2\x82\xAC" : "\x80"};
+        std::string text;
+        for (const char c : copy.Join(lineEnd)) {
+            if (c >= 1 && c <= 4)
+                text += letters[c - 1];
+            else
+                text += c;
+        }
+        return text;
     }
 
     // The n-th (0-based) line of a record kind.

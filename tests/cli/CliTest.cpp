@@ -17,7 +17,18 @@ namespace korvex::cli {
 namespace {
 
 constexpr std::string_view offsetHeader =
-    "class\tcodes\trecord\trecord name\tfield\tlength\tstart (from 0)\tend (exclusive)\tpattern\tmandatory";
+    "class\tcodes\trecord\trecord name\tfield\tlength\tstart (from 0)\tend (exclusive)\tpattern\tmandatory\t"
+    "number\ttype\tkey\tcode list";
+
+// A row's first ten columns, class to mandatory: what every definition gives. The
+// other four (number, type, key, code list) are there, each empty where not given.
+std::string Placed(const std::string& row) {
+    EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 13) << row;
+    std::size_t at = 0;
+    for (int tabs = 0; tabs < 10 && at != std::string::npos; ++tabs)
+        at = row.find('\t', at + (tabs > 0 ? 1 : 0));
+    return row.substr(0, at);
+}
 
 TEST(CliCatalogue, ListsOneDefinitionFieldByFieldUnderAHeader) {
     const Result r = RunTool({"catalogue", "GZ340V0100"});
@@ -26,9 +37,9 @@ TEST(CliCatalogue, ListsOneDefinitionFieldByFieldUnderAHeader) {
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 1u + 8u + 20u + 4u);
     EXPECT_EQ(lines[0], offsetHeader);
-    EXPECT_EQ(lines[1], "GZ340V0100\t249\t01\tVoorlooprecord\tKenmerk Record\t2\t0\t2\t\tM");
-    EXPECT_EQ(lines[2], "GZ340V0100\t249\t01\tVoorlooprecord\tCode Externe-integratiebericht\t3\t2\t5\tNNN\tM");
-    EXPECT_EQ(lines.back(), "GZ340V0100\t249\t99\tSluitrecord\tReserve\t152\t18\t170\t\tS");
+    EXPECT_EQ(Placed(lines[1]), "GZ340V0100\t249\t01\tVoorlooprecord\tKenmerk Record\t2\t0\t2\t\tM");
+    EXPECT_EQ(Placed(lines[2]), "GZ340V0100\t249\t01\tVoorlooprecord\tCode Externe-integratiebericht\t3\t2\t5\tNNN\tM");
+    EXPECT_EQ(Placed(lines.back()), "GZ340V0100\t249\t99\tSluitrecord\tReserve\t152\t18\t170\t\tS");
 }
 
 TEST(CliCatalogue, CountsPositionsAsVektisSheetsWhenAsked) {
@@ -37,10 +48,11 @@ TEST(CliCatalogue, CountsPositionsAsVektisSheetsWhenAsked) {
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 33u);
     EXPECT_EQ(lines[0],
-              "class\tcodes\trecord\trecord name\tfield\tlength\tstart (from 1)\tend (inclusive)\tpattern\tmandatory");
-    EXPECT_EQ(lines[1], "GZ340V0100\t249\t01\tVoorlooprecord\tKenmerk Record\t2\t1\t2\t\tM");
-    EXPECT_EQ(lines[2], "GZ340V0100\t249\t01\tVoorlooprecord\tCode Externe-integratiebericht\t3\t3\t5\tNNN\tM");
-    EXPECT_EQ(lines.back(), "GZ340V0100\t249\t99\tSluitrecord\tReserve\t152\t19\t170\t\tS");
+              "class\tcodes\trecord\trecord name\tfield\tlength\tstart (from 1)\tend (inclusive)\tpattern\tmandatory\t"
+              "number\ttype\tkey\tcode list");
+    EXPECT_EQ(Placed(lines[1]), "GZ340V0100\t249\t01\tVoorlooprecord\tKenmerk Record\t2\t1\t2\t\tM");
+    EXPECT_EQ(Placed(lines[2]), "GZ340V0100\t249\t01\tVoorlooprecord\tCode Externe-integratiebericht\t3\t3\t5\tNNN\tM");
+    EXPECT_EQ(Placed(lines.back()), "GZ340V0100\t249\t99\tSluitrecord\tReserve\t152\t19\t170\t\tS");
     EXPECT_EQ(RunTool({"catalogue", "--positions=offset", "GZ340V0100"}).out,
               RunTool({"catalogue", "GZ340V0100"}).out);
 }
@@ -49,9 +61,9 @@ TEST(CliCatalogue, KeepsCodesTrailingBlanksAndRegistryOrder) {
     const Result zh = RunTool({"catalogue", "ZH308V0702"});
     const auto zhLines = Lines(zh.out);
     ASSERT_GE(zhLines.size(), 2u);
-    EXPECT_EQ(zhLines[1], "ZH308V0702\t101,103,156,160,162\t01\tVoorlooprecord\tKenmerk Record\t2\t0\t2\t\tM");
+    EXPECT_EQ(Placed(zhLines[1]), "ZH308V0702\t101,103,156,160,162\t01\tVoorlooprecord\tKenmerk Record\t2\t0\t2\t\tM");
     const Result ef = RunTool({"catalogue", "EF301V0101"});
-    EXPECT_NE(ef.out.find("\tVoorlooprecord\tUzovi-nummer \t4\t13\t17\t\tM\n"), std::string::npos);
+    EXPECT_NE(ef.out.find("\tVoorlooprecord\tUzovi-nummer \t4\t13\t17\t\tM\t"), std::string::npos);
     EXPECT_NE(ef.out.find("\t18\t(e)125 formulierrecord \tKenmerk Record\t"), std::string::npos);
 
     const Result all = RunTool({"catalogue"});
@@ -202,6 +214,49 @@ TEST(CliCatalogue, ListsUserLayoutsForThatCommandOnly) {
     const Result builtIn = RunTool({"catalogue", "GZ340V0100"});
     EXPECT_EQ(builtIn.out.find("\tEigen veld\t"), std::string::npos) << builtIn.out;
     EXPECT_EQ(Lines(builtIn.out).size(), Lines(user.out).size());
+    fs::remove_all(folder);
+}
+
+// What the sheets say of fields and records, from a user's layout: the four columns, and
+// the record tree with --structure.
+TEST(CliCatalogue, ListsNumberTypeKeyCodeListAndTheRecordTree) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "korvex-cli-test-structure";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "ZZ301V0100.layout", std::ios::binary)
+        << "standaard ZZ301\nversie 01\nsubversie 00\ncodes 901\n"
+           "kolommen start eind lengte type patroon verplicht nummer sleutel codelijst naam\n"
+           "record 01 Voorlooprecord\nouder -\nvoorkomen 1 1\n"
+           "1 2 2 N - M 0101 T - Kenmerk Record\n3 5 3 N NNN M 0102 - COD002-VEKT Code\n"
+           "6 7 2 N - M 0103 - - Versie\n8 9 2 N - M 0104 - - Subversie\n"
+           "record 02 Verzekerdenrecord\nouder -\nvoorkomen 1 *\n1 2 2 N - M 0201 T - Kenmerk Record\n"
+           "record 04 Prestatierecord\nouder 02\nvoorkomen 0 *\n1 2 2 N - M 0401 T - Kenmerk Record\n"
+           "3 4 2 AN - M 0402 L - Sleutel\n"
+           "record 98 Commentaarrecord\nouder *\nvoorkomen 0 9\n1 2 2 N - M 9801 T - Kenmerk Record\n"
+           "record 99 Sluitrecord\n1 2 2 N - M - - - Kenmerk Record\n";
+    const std::string folderArg = folder.string();
+
+    const Result fields = RunTool({"catalogue", "--layouts", folderArg, "ZZ301V0100"});
+    ASSERT_EQ(fields.code, ExitCode::Ok) << fields.err;
+    const auto lines = Lines(fields.out);
+    EXPECT_EQ(lines[2], "ZZ301V0100\t901\t01\tVoorlooprecord\tCode\t3\t2\t5\tNNN\tM\t0102\tN\t\tCOD002-VEKT");
+    EXPECT_EQ(lines[7], "ZZ301V0100\t901\t04\tPrestatierecord\tSleutel\t2\t2\t4\t\tM\t0402\tAN\tL\t");
+    EXPECT_EQ(lines.back(), "ZZ301V0100\t901\t99\tSluitrecord\tKenmerk Record\t2\t0\t2\t\tM\t\tN\t\t");
+
+    const Result tree = RunTool({"catalogue", "--layouts", folderArg, "ZZ301V0100", "--structure"});
+    ASSERT_EQ(tree.code, ExitCode::Ok) << tree.err;
+    EXPECT_EQ(tree.out,
+              "ZZ301V0100: records, each under the one it belongs under, with how often it occurs there\n"
+              "01  Voorlooprecord                      1..1\n"
+              "02  Verzekerdenrecord                   1..*\n"
+              "    04  Prestatierecord                 0..*\n"
+              "98  Commentaarrecord                    0..9  under whichever record it follows\n"
+              "99  Sluitrecord                         (its place is not given)\n");
+
+    const Result noClass = RunTool({"catalogue", "--structure"});
+    EXPECT_EQ(noClass.code, ExitCode::Usage);
+    EXPECT_NE(noClass.err.find("--structure needs a CLASS"), std::string::npos) << noClass.err;
     fs::remove_all(folder);
 }
 

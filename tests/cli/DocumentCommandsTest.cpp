@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -324,13 +325,27 @@ TEST_F(DocumentCommands, ShowPrintsALinesFieldsAlignedWithVektisPositions) {
     const auto lines = Lines(header.out);
     ASSERT_EQ(lines.size(), 2u + 20u);
     EXPECT_EQ(lines[0], file + ":1: record 01 Voorlooprecord of GZ321V0100, 310 positions");
-    // The widest name, "Versieaanduiding Informatiesysteem Softwareleverancier", sets the columns.
-    EXPECT_EQ(lines[1], "Field" + std::string(51, ' ') + "Position  Value");
-    EXPECT_EQ(lines[3], "Code Externe-integratiebericht" + std::string(26, ' ') + "3-5       195");
-    EXPECT_EQ(lines[21], "Reserve" + std::string(49, ' ') + "118-310   " + std::string(193, ' '));
+    // The widest name, "Versieaanduiding Informatiesysteem Softwareleverancier", sets the columns;
+    // a field's element number and type as the definition gives them, - where it does not.
+    const Regel& voorloop = *Berichtdefinities::FindKlasse("GZ321V0100")->FindRegel("01");
+    const auto numberAndType = [](const Veld& veld) {
+        std::string text(veld.Nummer.empty() ? "-" : veld.Nummer);
+        text.resize(8, ' ');
+        text += veld.Type.empty() ? "-" : veld.Type;
+        text.resize(14, ' ');
+        return text;
+    };
+    EXPECT_EQ(lines[1], "Field" + std::string(51, ' ') + "Number  Type  Position  Value");
+    EXPECT_EQ(lines[3], "Code Externe-integratiebericht" + std::string(26, ' ') + numberAndType(voorloop.Velden[1]) +
+                            "3-5       195");
+    EXPECT_EQ(lines[21], "Reserve" + std::string(49, ' ') + numberAndType(voorloop.Velden.back()) + "118-310   " +
+                             std::string(193, ' '));
 
     const Result trailer = RunTool({"show", file, "--line", "16"});
-    EXPECT_NE(trailer.out.find("\nTotaal Declaratiebedrag       52-62     00000008500\n"), std::string::npos)
+    const Veld& totaal = *Berichtdefinities::FindKlasse("GZ321V0100")->FindRegel("99")->FindVeldByNaam(
+        "Totaal Declaratiebedrag");
+    EXPECT_NE(trailer.out.find("\nTotaal Declaratiebedrag       " + numberAndType(totaal) + "52-62     00000008500\n"),
+              std::string::npos)
         << trailer.out;
 
     doc.lines[3].resize(300);
@@ -361,6 +376,61 @@ TEST_F(DocumentCommands, ShowPrintsALinesFieldsAlignedWithVektisPositions) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(e.reason), std::string::npos) << r.err;
     }
+}
+
+// The same document in UTF-8 and in Windows-1252: clean, and the same values
+// from show and export, which write UTF-8; each encoding named or decided.
+TEST_F(DocumentCommands, PositionsCountCharactersOfTheFilesEncoding) {
+    const Gz321Document doc;
+    const std::string utf8 = Write("utf8.asc", doc.WithDiacritics(encoding::Encoding::Utf8));
+    const std::string latin1 = Write("latin1.asc", doc.WithDiacritics(encoding::Encoding::Windows1252));
+    const std::string line = std::to_string(doc.LineOf("02") + 1);
+    const auto withoutName = [](const std::string& out, const std::string& file) {
+        std::string text = out;
+        for (std::size_t at; (at = text.find(file)) != std::string::npos;)
+            text.erase(at, file.size());
+        return text;
+    };
+    std::optional<std::string> shown;
+    std::optional<std::string> exported;
+    for (const auto& [file, named] : {std::pair{utf8, "utf-8"}, std::pair{latin1, "latin1"}}) {
+        for (const std::string_view choice : {std::string_view("auto"), std::string_view(named)}) {
+            SCOPED_TRACE(file + " as " + std::string(choice));
+            const Result check = RunTool({"check", "--encoding", choice, file});
+            EXPECT_EQ(check.code, ExitCode::Ok) << check.out << check.err;
+            const Result show = RunTool({"show", "--encoding", choice, "--line", line, file});
+            EXPECT_EQ(show.code, ExitCode::Ok) << show.err;
+            EXPECT_EQ(withoutName(show.out, file), shown.value_or(withoutName(show.out, file)));
+            shown = withoutName(show.out, file);
+            const Result csv = RunTool({"export", "--encoding", choice, "--record", "02", file});
+            EXPECT_EQ(csv.code, ExitCode::Ok) << csv.err;
+            EXPECT_EQ(csv.out, exported.value_or(csv.out));
+            exported = csv.out;
+        }
+    }
+    EXPECT_NE(shown->find("  64-88     M\xC3\xBCller" + std::string(19, ' ') + "\n"),
+              std::string::npos) << *shown;
+    EXPECT_NE(shown->find("  142-147   1234AB\n"), std::string::npos) << *shown;
+    EXPECT_NE(exported->find(",M\xC3\xBCller,,,\xC3\x89mile-Gr\xC3\xB6n,,"), std::string::npos) << *exported;
+
+    // Standard input is decided too.
+    {
+        const StandardInput in(doc.WithDiacritics(encoding::Encoding::Utf8));
+        const Result r = RunTool({"export", "--record", "02", "-"});
+        EXPECT_EQ(r.out, *exported) << r.err;
+    }
+    {
+        const StandardInput in(doc.WithDiacritics(encoding::Encoding::Windows1252));
+        const Result r = RunTool({"show", "--line", line, "-"});
+        EXPECT_EQ(withoutName(r.out, "<stdin>"), *shown) << r.err;
+    }
+
+    // Named wrongly: UTF-8 counted as bytes is too long, Windows-1252 read as UTF-8 is no UTF-8.
+    const Result asBytes = RunTool({"check", "--encoding", "latin1", utf8});
+    EXPECT_EQ(LineOf(asBytes.out, 0), utf8 + ":" + line + ":311: record.length.long: line too long: 315 of 310 positions");
+    const Result asUtf8 = RunTool({"check", "--encoding", "utf-8", latin1});
+    EXPECT_EQ(asUtf8.out, latin1 + ":" + line + ":65: record.utf8: not valid UTF-8: \\xFC\n"
+                          "korvex check: 1 file, 16 lines: 1 finding in 1 file\n");
 }
 
 TEST_F(DocumentCommands, ExportWritesOneRecordKindAsCsvWithItsValuesAsText) {

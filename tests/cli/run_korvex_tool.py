@@ -34,19 +34,20 @@ LAYOUT = """standaard  TS901
 versie     01
 subversie  00
 codes      999
+kolommen   start eind lengte type patroon verplicht nummer naam
 
 record 01 Voorlooprecord
-   1   2   2  N   -         M  Kenmerk Record
-   3   5   3  N   NNN       M  Code Externe-integratiebericht
-   6   7   2  N   -         M  Versienummer Berichtstandaard
-   8   9   2  N   -         C  Subversienummer Berichtstandaard
-  10  20  11  AN  -         S  Reserve
+   1   2   2  N   -         M  0101  Kenmerk Record
+   3   5   3  N   NNN       M  0102  Code Externe-integratiebericht
+   6   7   2  N   -         M  0103  Versienummer Berichtstandaard
+   8   9   2  N   -         C  0104  Subversienummer Berichtstandaard
+  10  20  11  AN  -         S  0105  Reserve
 
 record 02 Regelrecord
-   1   2   2  N   -         M  Kenmerk Record
-   3  10   8  N   EEJJMMDD  M  Datum
-  11  16   6  N   -         M  Bedrag
-  17  20   4  AN  -         S  Reserve
+   1   2   2  N   -         M  0201  Kenmerk Record
+   3  10   8  N   EEJJMMDD  M  0202  Datum
+  11  16   6  N   -         M  0203  Bedrag
+  17  20   4  AN  -         S  -     Reserve
 """
 HEADER = b"019990100" + b" " * 11
 LINE = b"0220240115000123    "
@@ -98,6 +99,7 @@ def main():
             if len(line) > 500 or any(ord(c) < 0x20 or ord(c) == 0x7F for c in line):
                 failures.append(f"{label}: stderr line unbounded or with control characters: {line[:80]!r}")
         return got_out
+    expect.failures = failures
 
     if options.real_sheets:
         real_sheets(options.real_sheets, expect)
@@ -167,7 +169,7 @@ def import_cases(temporary, expect, failures):
         failures.append("import -o DIR: the file differs from standard output, or has a CR")
     expect(["layout", "check", str(out / "ZZ901V0203.layout")], 0, out="")
     expect(["catalogue", "--layouts", str(out), "ZZ901V0203"], 0,
-           out_has=["ZZ901V0203\t901,902\t03\tDebiteurrecord\tNaam Debiteur\t25\t2\t27\t\tM\n"])
+           out_has=["ZZ901V0203\t901,902\t03\tDebiteurrecord\tNaam Debiteur\t25\t2\t27\t\tM\t0312\tAN\t\t\n"])
 
     # Faults of the sheet: named on standard error with their place, nothing written.
     kept = out / "kept.layout"
@@ -214,7 +216,16 @@ def real_sheets(folder, expect):
                               ("GZ321v1.0_export_195_01.txt", "GZ321V0100")):
             expect(["import", str(folder / sheet), "-o", temporary], 0, out_has=[f"{klasse}.layout"])
             built_in = expect(["catalogue", klasse], 0)
-            expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
+            rows = [row.split("\t") for row in built_in.splitlines()[1:]]
+            if any(row[10] for row in rows):
+                expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
+            else:
+                # The built-in definition does not carry the sheet's element numbers, types, keys
+                # and code lists yet: the fields' places are compared.
+                imported = expect(["catalogue", "--layouts", temporary, klasse], 0)
+                if [row.split("\t")[:10] for row in imported.splitlines()] != \
+                        [row.split("\t")[:10] for row in built_in.splitlines()]:
+                    expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
     expect(["import", str(folder / "ZH308v9.0_BERu2.xls")], 1, err_has=["Excel 97-2003 workbook (.xls)"])
 
 
@@ -260,14 +271,16 @@ def check_documents(folder, expect, failures):
 
     expect(["show", *use, str(broken), "--line", "3"], 0,
            out=f"{broken}:3: record 02 Regelrecord of TS901V0100, 20 positions\n"
-               "Field           Position  Value\n"
-               "Kenmerk Record  1-2       02\n"
-               "Datum           3-10      20241301\n"
-               "Bedrag          11-16     000123\n"
-               "Reserve         17-20         \n")
+               "Field           Number  Type  Position  Value\n"
+               "Kenmerk Record  0201    N     1-2       02\n"
+               "Datum           0202    N     3-10      20241301\n"
+               "Bedrag          0203    N     11-16     000123\n"
+               "Reserve         -       AN    17-20         \n")
     expect(["show", *use, str(broken), "--line", "4"], 2, err_has=["there is no line 4: it has 3 lines"])
     expect(["export", *use, str(broken), "--record", "02"], 0,
            out="Kenmerk Record,Datum,Bedrag,Reserve\n02,20240115,000123,\n02,20241301,000123,\n")
+    expect(["export", *use, str(broken), "--record", "02", "--header", "nummer"], 0,
+           out="0201,0202,0203,Reserve\n02,20240115,000123,\n02,20241301,000123,\n")
     expect(["export", *use, "-", "--record", "02", "--excel"], 0, stdin=correct.read_bytes(),
            out='Kenmerk Record,Datum,Bedrag,Reserve\n'
                '"=""02""","=""20240115""","=""000123""",\n"=""02""","=""20240115""","=""000123""",\n')
@@ -286,6 +299,33 @@ def check_samples(samples, expect):
     expect(["check", str(n3)], 1, out_on_failure=True,
            out=f"{n3}:1:1: file.header.missing: first line is not a header record (01)\n"
                "korvex check: 1 file, 29 lines: 1 finding in 1 file\n")
+    with tempfile.TemporaryDirectory() as folder:
+        check_muller(correct, Path(folder), expect)
+
+
+def check_muller(correct, folder, expect):
+    """The correct file with the first insured person's name made "Müller", saved
+    as UTF-8 and as Latin-1: clean, and the same values from show and export
+    (written in UTF-8), whether the encoding is named or decided."""
+    lines = correct.read_bytes().split(b"\n")
+    index = next(i for i, line in enumerate(lines) if line.startswith(b"02"))
+    record = lines[index].decode("ascii")
+    shown, exported = {}, {}
+    for name, codec in (("utf-8", "utf-8"), ("latin1", "cp1252")):
+        changed = list(lines)
+        changed[index] = (record[:63] + "Müller".ljust(25) + record[88:]).encode(codec)
+        path = folder / f"muller-{name}.asc"
+        path.write_bytes(b"\n".join(changed))
+        for choice in ("auto", name):
+            expect(["check", "--encoding", choice, str(path)], 0,
+                   out="korvex check: 1 file, 29 lines: no findings\n")
+            out = expect(["show", "--encoding", choice, "--line", str(index + 1), str(path)], 0,
+                         out_has=["64-88     Müller                   \n", "142-147   "])
+            shown[(name, choice)] = out.replace(str(path), "FILE")
+            exported[(name, choice)] = expect(["export", "--encoding", choice, "--record", "02", str(path)], 0,
+                                              out_has=[",Müller,"])
+    if len(set(shown.values())) != 1 or len(set(exported.values())) != 1:
+        expect.failures.append(f"Müller: show or export differ between the encodings: {shown!r}")
 
 
 if __name__ == "__main__":

@@ -3,13 +3,14 @@
 // events the input describes, against the editor model the unit tests use.
 //
 // An input becomes three documents (headers and records of the built-in
-// catalogue among arbitrary bytes, NUL, 0xA0, UTF-8 whole and broken, lines of
-// 100k bytes, blocks of a hundred records, CR, LF and CR LF) in one of two
-// views, then a sequence of events as the host delivers them: caret moves,
-// edits, double-clicks, clicks in the panel's lists, switches of document and
-// view, scrolls and views of up to 200 lines, file checks, and the user's
-// layout files written, rewritten and removed, read when the About dialog
-// opens or at the next switch of document. After each event:
+// catalogue among arbitrary bytes, NUL, 0xA0, UTF-8 whole and broken, also
+// inside a record's fields, lines of 100k bytes, blocks of a hundred records,
+// CR, LF and CR LF) in one of two views, then a sequence of events as the
+// host delivers them: caret moves, edits, double-clicks, clicks in the
+// panel's lists, switches of document and view, scrolls and views of up to
+// 200 lines, file checks, and the user's layout files written, rewritten and
+// removed, read when the About dialog opens or at the next switch of
+// document. After each event:
 //   - no sanitizer report, no exception;
 //   - every document reads as the target's own edits left it;
 //   - no request the editor would refuse, clamp or answer with -1;
@@ -50,6 +51,7 @@
 #include "analysis/Main.h"
 #include "catalogue/Berichtdefinities.h"
 #include "checks/LineCheck.h"
+#include "encoding/Encoding.h"
 #include "layouts/LayoutWriter.h"
 
 namespace {
@@ -225,7 +227,7 @@ std::string RecordLine(FuzzedDataProvider& in, const Bericht& bericht) {
 
 // One piece of a document or of an insertion.
 std::string Piece(FuzzedDataProvider& in, const Bericht& bericht) {
-    switch (in.ConsumeIntegralInRange(0, 11)) {
+    switch (in.ConsumeIntegralInRange(0, 12)) {
     case 0: return HeaderLine(in, bericht);
     case 1: return HeaderLine(in, PickBericht(in));
     case 2:
@@ -248,6 +250,21 @@ std::string Piece(FuzzedDataProvider& in, const Bericht& bericht) {
             return line;
         Pad(line, static_cast<std::size_t>(longLine), in.ConsumeIntegral<std::uint8_t>());
         return line;
+    }
+    case 11: {  // a record with characters beyond ASCII, whole or broken, in its fields
+        const std::string line = RecordLine(in, bericht);
+        std::vector<std::string> characters;
+        for (const char c : line)
+            characters.emplace_back(1, c);
+        for (int n = in.ConsumeIntegralInRange(1, 6); n > 0 && characters.size() > 2; --n) {
+            const std::size_t at = in.ConsumeIntegralInRange<std::size_t>(2, characters.size() - 1);
+            characters[at] = in.ConsumeIntegralInRange(0, 3) != 0 ? std::string(in.PickValueInArray(utf8Characters))
+                                                                  : std::string(in.PickValueInArray(brokenUtf8));
+        }
+        std::string text;
+        for (const std::string& character : characters)
+            text += character;
+        return text;
     }
     default: return std::string(in.ConsumeIntegralInRange<std::size_t>(0, 3), ' ');
     }
@@ -280,6 +297,8 @@ std::string MakeDocument(FuzzedDataProvider& in, const Bericht& bericht) {
 
 // --- The session: documents, views, Korvex and the checks ---
 
+// Inside a well-formed character, as the editor reads UTF-8 (a byte of a
+// broken sequence is a character of its own).
 bool InsideUtf8Character(const std::string& bytes, Position position) {
     const auto size = static_cast<Position>(bytes.size());
     if (position <= 0 || position >= size)
@@ -288,13 +307,8 @@ bool InsideUtf8Character(const std::string& bytes, Position position) {
         const auto byte = static_cast<unsigned char>(bytes[static_cast<std::size_t>(lead)]);
         if ((byte & 0xC0) == 0x80)
             continue;
-        const Position length = byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 && byte <= 0xDF ? 2 : 1;
-        if (byte > 0xF4 || lead + length <= position || lead + length > size)
-            return false;
-        for (Position p = lead + 1; p < lead + length; ++p)
-            if ((static_cast<unsigned char>(bytes[static_cast<std::size_t>(p)]) & 0xC0) != 0x80)
-                return false;
-        return true;
+        const encoding::Character character = encoding::NextUtf8(std::string_view(bytes).substr(static_cast<std::size_t>(lead), 4));
+        return character.valid && lead + character.length > position;
     }
     return false;
 }
@@ -780,9 +794,16 @@ private:
             if (!onCaretLine(mark))
                 Finding("the active mark is off the caret's line");
             const Regel* regel = Main::ei->FindRegel(bytes.substr(static_cast<std::size_t>(lineStart), 2));
+            // A field's columns are characters of a UTF-8 document, bytes of any other.
+            const std::string_view lineText =
+                std::string_view(bytes).substr(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(lineEnd - lineStart));
+            const encoding::Encoding counted =
+                document.codePage == utf8 ? encoding::Encoding::Utf8 : encoding::Encoding::Windows1252;
             const bool inOneField =
                 regel && std::any_of(regel->Velden.begin(), regel->Velden.end(), [&](const Veld& veld) {
-                    return lineStart + veld.Start <= mark.start && mark.end <= lineStart + veld.Eind;
+                    const encoding::ByteRange field = encoding::ColumnBytes(lineText, counted, veld.Start, veld.Eind);
+                    return lineStart + static_cast<Position>(field.start) <= mark.start &&
+                           mark.end <= lineStart + static_cast<Position>(field.end);
                 });
             if (!inOneField)
                 Finding("the active mark is not within one field");
@@ -819,8 +840,12 @@ private:
         const std::string& bytes = Plain(view.Document()).Bytes();
         std::vector<Stretch> expected;
         if (Main::ei) {
-            if (!lineCheck || lineCheckOf != Main::ei || lineCheckGeneration != Berichtdefinities::Generation()) {
-                lineCheck = std::make_unique<checks::LineCheck>(*Main::ei);
+            // Columns are characters of a UTF-8 document, bytes of any other.
+            const encoding::Encoding counted =
+                view.Document().codePage == utf8 ? encoding::Encoding::Utf8 : encoding::Encoding::Windows1252;
+            if (!lineCheck || lineCheckOf != Main::ei || lineCheckGeneration != Berichtdefinities::Generation() ||
+                lineCheck->Encoding() != counted) {
+                lineCheck = std::make_unique<checks::LineCheck>(*Main::ei, counted);
                 lineCheckOf = Main::ei;
                 lineCheckGeneration = Berichtdefinities::Generation();
             }
@@ -832,12 +857,19 @@ private:
                 Position end = line < last ? text.LineStart(line + 1) : text.Length();
                 while (end > start && (text.At(end - 1) == '\n' || text.At(end - 1) == '\r'))
                     --end;
+                const std::string_view lineText =
+                    std::string_view(bytes).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+                // Korvex counts the characters of a line's first 16 KiB only:
+                // beyond, the columns of a line too long are not a field's.
+                if (counted == encoding::Encoding::Utf8 && lineText.size() > (std::size_t{1} << 14) &&
+                    !encoding::IsAscii(lineText))
+                    return;
                 Collected found;
-                lineCheck->Check(std::string_view(bytes).substr(static_cast<std::size_t>(start),
-                                                                 static_cast<std::size_t>(end - start)),
-                                 line, found);
+                lineCheck->Check(lineText, line, found);
                 for (const checks::Finding& finding : found.findings) {
-                    const Stretch s{start + finding.columnStart, start + std::min<Position>(finding.columnEnd, end - start)};
+                    const encoding::ByteRange range =
+                        encoding::ColumnBytes(lineText, counted, finding.columnStart, finding.columnEnd);
+                    const Stretch s{start + static_cast<Position>(range.start), start + static_cast<Position>(range.end)};
                     if (s.end > s.start)
                         expected.push_back(s);
                 }

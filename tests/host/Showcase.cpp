@@ -2,8 +2,11 @@
 // that tools/screenshots.sh can take a picture of it:
 //   KorvexShowcase panel | dark | about | changelog | checks | layouts
 // "panel" is the light host with alternate colouring, "dark" the dark host
-// with the mark alone, "checks" a GZ321 document after "Bestand controleren",
-// "layouts" the About dialog with a folder of the user's layout files.
+// with the mark alone, both on a GZ321 detail field; "checks" a GZ321 document
+// after "Bestand controleren", "layouts" the About dialog with a folder of the
+// user's layout files. The layout files of a folder named by the environment
+// variable KORVEX_SHOWCASE_LAYOUTS join the host's (for a picture of the
+// panel with what a user's imported sheet gives).
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -99,6 +102,34 @@ void WriteLayouts(const TestHost& host) {
         "       6     8       2  N     -         M          Versienummer Berichtstandaard\n";
 }
 
+// The caret on the code list of a GZ321 detail record (04).
+int Panel(TestHost& host, bool colours) {
+    const korvex::checks::fixtures::Gz321Document document;
+    host.SetText(document.Join("\r\n"));
+    host.RunCommand(0);  // switch on: the panel docks
+    if (colours)
+        host.RunCommand(2);  // alternate colouring
+    const auto line = static_cast<WPARAM>(document.LineOf("04"));
+    host.Caret(host.Sci(korvex::testhost::sci::POSITIONFROMLINE, line) +
+               document.Field("04", "Aanduiding Prestatiecodelijst").Start + 1);
+    KeepOnScreen(host);
+    return 0;
+}
+
+void CopyLayouts(const TestHost& host) {
+    wchar_t from[MAX_PATH] = {};
+    const DWORD length = ::GetEnvironmentVariableW(L"KORVEX_SHOWCASE_LAYOUTS", from, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return;
+    const auto folder = host.ConfigDir() / L"Korvex" / L"layouts";
+    std::filesystem::create_directories(folder);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(from, error))
+        if (entry.path().extension() == L".layout")
+            std::filesystem::copy_file(entry.path(), folder / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,19 +137,15 @@ int main(int argc, char** argv) {
     Options options;
     options.darkMode = scene == "dark";
     TestHost host(options);
+    CopyLayouts(host);
     if (scene == "checks")
         return Checks(host);
+    if (scene == "panel" || scene == "dark")
+        return Panel(host, scene == "panel");
     if (scene == "layouts")
         WriteLayouts(host);
     host.SetText(Gz340());
-    host.RunCommand(0);  // switch on: the panel docks
-    if (scene == "panel" || scene == "dark") {
-        if (scene == "panel")
-            host.RunCommand(2);  // alternate colouring
-        host.Caret(171 + 30);  // inside the insured's number of the detail record
-        KeepOnScreen(host);
-        return 0;
-    }
+    host.RunCommand(0);  // switch on
     wantChangelog = scene == "changelog";
     timer = ::SetTimer(nullptr, 0, 1000, &Tick);
     host.RunCommand(4);  // "Over": modal until the timer closes it

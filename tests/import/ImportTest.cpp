@@ -234,6 +234,116 @@ TEST(ImportTables, NamesEveryFaultWithItsRow) {
     }
 }
 
+// The sheet's columns beyond a field's place, and a structure worksheet beside it.
+SheetFile WithAttributesAndStructure(const std::function<void(Rows&, Rows&)>& change = {}) {
+    Rows rows = GoodRows();
+    rows.push_back({"COMMENTAARRECORD", "98", "KENMERK RECORD", "N", "2", "", "1", "2", "M", ""});
+    rows.push_back({"COMMENTAARRECORD", "98", "REGEL COMMENTAAR", "AN", "18", "", "3", "20", "M", ""});
+    const std::vector<std::vector<std::string>> more = {
+        {"Volgnummer", "Sleutel", "Code codelijst", "Naam codelijst", "Reguliere expressie",
+         "Constraints/condities", "Beschrijving functie", "Toelichting"},
+        {"101", "T", "", "", "01", "", "", ""},
+        {"0102", "", "COD002-VEKT", "IDENTIFICATIE EI/EDI BERICHT", "901",
+         " Waarde 901 vullen.\r\n\r\n Zie ook  0101. \r\n", "Code van het bericht.", "Vektis kent hem toe."},
+        {"103", "", "", "", "", "", "", ""}, {"104", "", "", "", "", "", "", ""}, {"105", "", "", "", "", "", "", ""},
+        {"401", "t", "", "", "", "", "", ""}, {"402", "L", "", "", "", "", "", ""}, {"403", "", "", "", "", "", "", ""},
+        {"9801", "T", "", "", "", "", "", ""}, {"9802", "", "", "", "", "", "", ""},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].insert(rows[i].end(), more[i].begin(), more[i].end());
+    Rows structure = {
+        {"Externe-integratiestandaard"},
+        {"Standaardcode", "Recordcode", "Level 1", "Level 2", "Level 3", "MinOccur", "MaxOccur"},
+        {"ZZ901", "01", "VOORLOOPRECORD", "", "", "1", "1"},
+        {"ZZ901", "04", "", "DETAILRECORD", "", "1", "Unbounded"},
+        {"ZZ901", "98", "", "", "COMMENTAARRECORD", "0", "9"},
+        {"ZZ901", "98", "", "COMMENTAARRECORD", "", "0", "Unbounded"},
+    };
+    if (change)
+        change(rows, structure);
+    SheetFile file;
+    for (const Rows* table : {&structure, &rows}) {
+        SheetTable& sheet = file.tables.emplace_back();
+        sheet.name = table == &rows ? "GIS027-028" : "GISR504";
+        for (std::size_t i = 0; i < table->size(); ++i)
+            sheet.rows.push_back({static_cast<std::int32_t>(i + 1), (*table)[i]});
+    }
+    return file;
+}
+
+TEST(ImportTables, ReadsWhatTheSheetSaysOfEachFieldAndTheStructure) {
+    const ImportResult result = ImportTables(WithAttributesAndStructure(), "ZZ901v1.0.xlsx");
+    ASSERT_TRUE(result.bericht) << Describe(result.faults.front());
+    const LayoutBericht& b = *result.bericht;
+    ASSERT_EQ(b.Regels.size(), 3u);
+    const Veld& code = b.Regels[0].Velden[1];
+    EXPECT_EQ(code.Nummer, "0102");
+    EXPECT_EQ(code.Sleutel, "");
+    EXPECT_EQ(code.Codelijst, "COD002-VEKT");
+    EXPECT_EQ(code.CodelijstNaam, "IDENTIFICATIE EI/EDI BERICHT");
+    EXPECT_EQ(code.Waarden, "901");
+    EXPECT_EQ(code.Conditie, "Waarde 901 vullen.\n\nZie ook  0101.");
+    EXPECT_EQ(code.Toelichting, "Code van het bericht.\nVektis kent hem toe.");
+    EXPECT_EQ(b.Regels[0].Velden[0].Nummer, "0101");
+    EXPECT_EQ(b.Regels[0].Velden[0].Sleutel, "T");
+    EXPECT_EQ(b.Regels[1].Velden[0].Sleutel, "T");
+    EXPECT_EQ(b.Regels[1].Velden[1].Sleutel, "L");
+    EXPECT_EQ(b.Regels[2].Velden[1].Nummer, "9802");
+
+    const struct {
+        std::string_view ouder;
+        std::int32_t min, max;
+    } places[] = {{"", 1, 1}, {"01", 1, Onbegrensd}, {"*", 0, Onbegrensd}};
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        SCOPED_TRACE(b.Regels[i].Kenmerk);
+        EXPECT_TRUE(b.Regels[i].Structuur);
+        EXPECT_EQ(b.Regels[i].Ouder, places[i].ouder);
+        EXPECT_EQ(b.Regels[i].MinAantal, places[i].min);
+        EXPECT_EQ(b.Regels[i].MaxAantal, places[i].max);
+    }
+    EXPECT_EQ(b.RegelBronnen[2], "ZZ901v1.0.xlsx, sheet 'GIS027-028', rows 10 to 11; structure: sheet 'GISR504', rows 5, 6");
+
+    // Without the structure worksheet the records have no place; the fields keep theirs.
+    SheetFile fieldsOnly = WithAttributesAndStructure();
+    fieldsOnly.tables.erase(fieldsOnly.tables.begin());
+    const ImportResult plain = ImportTables(fieldsOnly, "ZZ901v1.0.xlsx");
+    ASSERT_TRUE(plain.bericht) << Describe(plain.faults.front());
+    EXPECT_FALSE(plain.bericht->Regels[0].Structuur);
+    EXPECT_EQ(plain.bericht->Regels[0].Velden[1].Codelijst, "COD002-VEKT");
+
+    const struct {
+        std::string_view label;
+        std::function<void(Rows&, Rows&)> change;
+        std::string_view where, message;
+    } faults[] = {
+        {"an element number of another record", [](Rows& r, Rows&) { r[3][10] = "203"; }, "sheet 'GIS027-028', row 4",
+         "element number '203' does not belong to record 01"},
+        {"an element number twice", [](Rows& r, Rows&) { r[3][10] = "102"; }, "sheet 'GIS027-028', row 4",
+         "element number 0102 is given to row 3 already"},
+        {"an element number that is no number", [](Rows& r, Rows&) { r[3][10] = "1.3a"; }, "sheet 'GIS027-028', row 4",
+         "element number '1.3a' is not a number of four digits"},
+        {"a key", [](Rows& r, Rows&) { r[3][11] = "K"; }, "sheet 'GIS027-028', row 4", "key 'K' is not T or L"},
+        {"a code list of two words", [](Rows& r, Rows&) { r[3][12] = "COD 1"; }, "sheet 'GIS027-028', row 4",
+         "code list 'COD 1' is not one word"},
+        {"MaxOccur 0", [](Rows&, Rows& s) { s[3][6] = "0"; }, "sheet 'GISR504', row 4", "MaxOccur '0' is not"},
+        {"MinOccur above MaxOccur", [](Rows&, Rows& s) { s[3][5] = "2", s[3][6] = "1"; }, "sheet 'GISR504', row 4",
+         "MinOccur 2 is more than MaxOccur 1"},
+        {"a level below no record", [](Rows&, Rows& s) { s[2][2] = "", s[2][4] = "X"; }, "sheet 'GISR504', row 3",
+         "record 01 has no level, or one below no record"},
+        {"a record without fields", [](Rows&, Rows& s) { s[5][1] = "03"; }, "sheet 'GISR504', row 6",
+         "record 03 has its place in the structure but no fields in the sheet"},
+    };
+    for (const auto& c : faults) {
+        SCOPED_TRACE(c.label);
+        const ImportResult bad = ImportTables(WithAttributesAndStructure(c.change), "ZZ901v1.0.xlsx");
+        EXPECT_FALSE(bad.bericht);
+        const auto found = std::find_if(bad.faults.begin(), bad.faults.end(), [&](const ImportFault& f) {
+            return f.where == c.where && f.message.find(c.message) != std::string::npos;
+        });
+        EXPECT_NE(found, bad.faults.end()) << (bad.faults.empty() ? "no fault" : Describe(bad.faults.front()));
+    }
+}
+
 TEST(ImportTables, NamesASheetWithoutStandardOrVersion) {
     Rows rows = GoodRows();
     rows[3][9] = "";

@@ -24,12 +24,13 @@ std::string Cell(const SheetTable& table, std::int32_t row, std::size_t column) 
     return "(no row " + std::to_string(row) + ")";
 }
 
-// The layout without its `bron` lines, which name the file and its rows.
+// The layout without its `bron` lines, which name the file and its rows, and without the
+// allowed values, which only a workbook gives (Reguliere expressie).
 std::string WithoutSources(const std::string& layout) {
     std::istringstream in(layout);
     std::string kept;
     for (std::string line; std::getline(in, line);)
-        if (!line.starts_with("bron"))
+        if (!line.starts_with("bron") && !line.starts_with("          waarden "))
             kept += line + '\n';
     return kept;
 }
@@ -63,8 +64,13 @@ TEST(ImportXlsx, WorkbookAndExportOfOneSheetGiveOneLayout) {
     EXPECT_NE(layout.find("record 03 Debiteurrecord\nbron       small.xlsx, sheet 'Records', rows 16 to 18\n"),
               std::string::npos)
         << layout;
-    EXPECT_NE(layout.find("  AN    -         C          Cliëntnummer\n"), std::string::npos) << layout;
-    EXPECT_NE(layout.find("  AN    -         M          Naam Debiteur\n"), std::string::npos) << layout;
+    EXPECT_NE(layout.find("  AN    -         C          0209    Cliëntnummer\n"), std::string::npos) << layout;
+    EXPECT_NE(layout.find("  AN    -         M          0312    Naam Debiteur\n"), std::string::npos) << layout;
+    EXPECT_NE(layout.find("          waarden        01\n"), std::string::npos) << layout;
+    EXPECT_NE(layout.find("          conditie       Datum van de factuur; nooit \"00000000\"\n"
+                          "          conditie       in de toekomst.\n"),
+              std::string::npos)
+        << layout;
 }
 
 TEST(ImportExport, DecodesTheEncodingsWindowsProgramsWrite) {

@@ -48,7 +48,7 @@ ROWS = [
 ]
 HEADER = ("Standaardcode", "Recordnaam", "Recordcode", "Naam gegevenselement", "Type", "Lengte", "Patroon",
           "Beginpositie", "Eindpositie", "Verplichting", "Voorbeeld vulling", "Constraints/condities",
-          "Reguliere expressie")
+          "Reguliere expressie", "Volgnummer")
 
 
 def column_name(index):
@@ -114,8 +114,10 @@ def xlsx(path, rows, spoil=None):
         name, kind, field, typ, length, pattern, start, end, mandatory, example, condition, regex = row
         # The record code of record 03 as a number, as a sheet may store it.
         code = 3 if kind == "03" else kind
+        if field == "DAGTEKENING FACTUUR":
+            condition = 'Datum van de factuur;\tnooit "00000000"\nin de toekomst.'
         table.append((6 + offset, ["ZZ901", (name,), code, field, typ, length, pattern, start, end, mandatory,
-                                   example, condition, regex]))
+                                   example, condition, regex, f"{kind}{offset + 1:02}"]))
     records = book.sheet(table, prefix="x")
     parts = {
         "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>',

@@ -48,7 +48,8 @@ struct Change {
 };
 
 // The base file with the changes made, each by the base's line numbers.
-std::string Changed(std::vector<Change> changes, std::string_view lineEnd = "\n") {
+std::string Changed(const std::vector<std::string>& baseLines, std::vector<Change> changes,
+                    std::string_view lineEnd = "\n") {
     std::vector<std::vector<std::string>> slots(baseLines.size() + 1);
     std::vector<bool> keep(baseLines.size(), true);
     for (const Change& c : changes) {
@@ -71,6 +72,56 @@ std::string Changed(std::vector<Change> changes, std::string_view lineEnd = "\n"
     }
     return text;
 }
+
+std::string Changed(std::vector<Change> changes, std::string_view lineEnd = "\n") {
+    return Changed(baseLines, std::move(changes), lineEnd);
+}
+
+// A file with every column and line of what the sheets say; line numbers below refer to it.
+const std::vector<std::string> fullLines = {
+    "standaard  ZZ301",                                                             // 1
+    "versie     01",                                                                // 2
+    "subversie  00",                                                                // 3
+    "codes      901",                                                               // 4
+    "kolommen   start eind lengte type patroon verplicht nummer sleutel codelijst naam",  // 5
+    "",                                                                             // 6
+    "record 01 Voorlooprecord",                                                     // 7
+    "ouder      -",                                                                 // 8
+    "voorkomen  1 1",                                                               // 9
+    " 1  2  2 N  -   M 0101 T -           Kenmerk Record",                          // 10
+    " 3  5  3 N  NNN M 0102 - COD002-VEKT Code Externe-integratiebericht",          // 11
+    "        waarden        901",                                                   // 12
+    "        codelijstnaam  Identificatie ei/edi bericht",                          // 13
+    " 6  7  2 N  -   M 0103 - -           Versienummer Berichtstandaard",           // 14
+    " 8  9  2 N  -   C 0104 - -           Subversienummer Berichtstandaard",        // 15
+    "10 20 11 AN -   S 0105 - -           Reserve",                                 // 16
+    "",                                                                             // 17
+    "record 02 Verzekerdenrecord",                                                  // 18
+    "ouder      -",                                                                 // 19
+    "voorkomen  1 *",                                                               // 20
+    " 1  2  2 N  -   M 0201 T -           Kenmerk Record",                          // 21
+    " 3 20 18 N  -   M 0202 L -           Burgerservicenummer",                     // 22
+    "        conditie       Vullen als bekend.",                                    // 23
+    "        toelichting    Het nummer van de verzekerde.",                         // 24
+    "        toelichting",                                                          // 25
+    "        toelichting    Zie ook   0203. ",                                      // 26
+    "",                                                                             // 27
+    "record 04 Prestatierecord",                                                    // 28
+    "ouder      02",                                                                // 29
+    "voorkomen  0 *",                                                               // 30
+    " 1  2  2 N  -   M 0401 T -           Kenmerk Record",                          // 31
+    " 3 20 18 AN -   S -    - -           Reserve",                                 // 32
+    "",                                                                             // 33
+    "record 98 Commentaarrecord",                                                   // 34
+    "ouder      *",                                                                 // 35
+    "voorkomen  0 99",                                                              // 36
+    " 1  2  2 N  -   M 9801 T -           Kenmerk Record",                          // 37
+    " 3 20 18 AN -   M 9802 - -           Regel Commentaar",                        // 38
+    "",                                                                             // 39
+    "record 99 Sluitrecord",                                                        // 40
+    " 1  2  2 N  -   M 9901 T -           Kenmerk Record",                          // 41
+    " 3 20 18 AN -   S 9902 - -           Reserve",                                 // 42
+};
 
 TEST(LayoutReader, ReadsAGoodFileIntoTheModel) {
     // A byte-order mark, CR LF line ends, tabs, a quoted name, a `bron` for the file and a
@@ -119,7 +170,132 @@ TEST(LayoutReader, ReadsAGoodFileIntoTheModel) {
     EXPECT_EQ(begin.Naam, "Begindatum Prestatie");
     EXPECT_EQ(begin.Start, 2);
     EXPECT_EQ(begin.Eind, 10);
+    EXPECT_EQ(begin.Nummer, "");
+    EXPECT_EQ(begin.Toelichting, "");
     EXPECT_EQ(b.Regels[2].Velden.back().Eind, 20);
+    EXPECT_FALSE(b.Regels[1].Structuur);
+}
+
+TEST(LayoutReader, ReadsWhatTheSheetsSayOfFieldsAndRecords) {
+    const LayoutReadResult read = ReadLayout(Changed(fullLines, {}), "full.layout");
+    ASSERT_TRUE(read.faults.empty()) << Describe(read.faults.front(), Language::English);
+    const LayoutBericht& b = *read.bericht;
+
+    const Veld& code = b.Regels[0].Velden[1];
+    EXPECT_EQ(code.Naam, "Code Externe-integratiebericht");
+    EXPECT_EQ(code.Nummer, "0102");
+    EXPECT_EQ(code.Sleutel, "");
+    EXPECT_EQ(code.Codelijst, "COD002-VEKT");
+    EXPECT_EQ(code.Waarden, "901");
+    EXPECT_EQ(code.CodelijstNaam, "Identificatie ei/edi bericht");
+    EXPECT_EQ(code.Conditie, "");
+    EXPECT_EQ(b.Regels[0].Velden[0].Sleutel, "T");
+    const Veld& bsn = b.Regels[1].Velden[1];
+    EXPECT_EQ(bsn.Sleutel, "L");
+    EXPECT_EQ(bsn.Conditie, "Vullen als bekend.");
+    EXPECT_EQ(bsn.Toelichting, "Het nummer van de verzekerde.\n\nZie ook   0203.");
+    EXPECT_EQ(b.Regels[2].Velden[1].Nummer, "");
+
+    const struct {
+        std::string_view kenmerk;
+        bool structuur;
+        std::string_view ouder;
+        std::int32_t min, max;
+    } records[] = {{"01", true, "", 1, 1},  {"02", true, "", 1, Onbegrensd},
+                   {"04", true, "02", 0, Onbegrensd}, {"98", true, "*", 0, 99},
+                   {"99", false, "", 0, Onbegrensd}};
+    ASSERT_EQ(b.Regels.size(), std::size(records));
+    for (std::size_t i = 0; i < std::size(records); ++i) {
+        const Regel& regel = b.Regels[i];
+        SCOPED_TRACE(regel.Kenmerk);
+        EXPECT_EQ(regel.Kenmerk, records[i].kenmerk);
+        EXPECT_EQ(regel.Structuur, records[i].structuur);
+        EXPECT_EQ(regel.Ouder, records[i].ouder);
+        EXPECT_EQ(regel.MinAantal, records[i].min);
+        EXPECT_EQ(regel.MaxAantal, records[i].max);
+    }
+
+    // Only some of the optional columns, in another order.
+    const LayoutReadResult some = ReadLayout(
+        "standaard ZZ301\nversie 01\nsubversie 00\ncodes 901\n"
+        "kolommen start eind lengte type patroon verplicht codelijst nummer naam\n"
+        "record 01 Voorlooprecord\n"
+        "1 2 2 N - M - 0101 Kenmerk Record\n3 5 3 N - M COD002-VEKT 0102 Code\n"
+        "6 7 2 N - M - 0103 Versie\n8 9 2 N - M - 0104 Subversie\n",
+        "some.layout");
+    ASSERT_TRUE(some.faults.empty()) << Describe(some.faults.front(), Language::English);
+    const Veld& someCode = some.bericht->Regels[0].Velden[1];
+    EXPECT_EQ(someCode.Codelijst, "COD002-VEKT");
+    EXPECT_EQ(someCode.Nummer, "0102");
+    EXPECT_EQ(someCode.Naam, "Code");
+}
+
+TEST(LayoutReader, RefusesEachBrokenRuleOfTheSheetsPartsAtItsLine) {
+    const struct {
+        std::string_view what;
+        std::vector<Change> changes;
+        K kind;
+        int line;
+    } cases[] = {
+        // The `kolommen` line.
+        {"unknown column", {{Edit::Replace, 5, "kolommen start eind lengte type patroon verplicht nummber naam"}}, K::BadKolommen, 5},
+        {"column twice", {{Edit::Replace, 5, "kolommen start eind lengte type patroon verplicht nummer nummer naam"}}, K::BadKolommen, 5},
+        {"naam not last", {{Edit::Replace, 5, "kolommen start eind lengte type patroon verplicht naam nummer"}}, K::BadKolommen, 5},
+        {"no naam", {{Edit::Replace, 5, "kolommen start eind lengte type patroon verplicht nummer"}}, K::BadKolommen, 5},
+        {"fixed columns out of order", {{Edit::Replace, 5, "kolommen eind start lengte type patroon verplicht naam"}}, K::BadKolommen, 5},
+        {"kolommen twice", {{Edit::InsertBefore, 6, "kolommen start eind lengte type patroon verplicht naam"}}, K::RepeatedKeyword, 6},
+        {"kolommen in a record", {{Edit::InsertBefore, 17, "kolommen start eind lengte type patroon verplicht naam"}}, K::MisplacedKeyword, 17},
+        // The new columns.
+        {"a column short", {{Edit::Replace, 14, "6 7 2 N - M 0103 -"}}, K::MissingColumns, 14},
+        {"element number of three digits", {{Edit::Replace, 14, "6 7 2 N - M 103 - - Versienummer"}}, K::BadNummer, 14},
+        {"element number of another record", {{Edit::Replace, 14, "6 7 2 N - M 0203 - - Versienummer"}}, K::ForeignNummer, 14},
+        {"element number twice", {{Edit::Replace, 14, "6 7 2 N - M 0102 - - Versienummer"}}, K::RepeatedNummer, 14},
+        {"unknown key", {{Edit::Replace, 14, "6 7 2 N - M 0103 X - Versienummer"}}, K::BadSleutel, 14},
+        {"small-letter key", {{Edit::Replace, 14, "6 7 2 N - M 0103 l - Versienummer"}}, K::BadSleutel, 14},
+        // Texts.
+        {"text before the record's first field", {{Edit::InsertBefore, 10, "waarden 01"}}, K::TextOutsideField, 10},
+        {"text in the head", {{Edit::InsertBefore, 6, "toelichting x"}}, K::TextOutsideField, 6},
+        // A record's place.
+        {"ouder in the head", {{Edit::InsertBefore, 6, "ouder -"}}, K::MisplacedKeyword, 6},
+        {"ouder after fields", {{Edit::InsertBefore, 32, "ouder 02"}}, K::MisplacedKeyword, 32},
+        {"ouder twice", {{Edit::InsertBefore, 30, "ouder 01"}}, K::RepeatedKeyword, 30},
+        {"ouder not a kind", {{Edit::Replace, 29, "ouder 2"}}, K::BadOuder, 29},
+        {"ouder of two kinds", {{Edit::Replace, 29, "ouder 02 01"}}, K::ExtraValue, 29},
+        {"ouder not in the file", {{Edit::Replace, 29, "ouder 03"}}, K::UnknownOuder, 29},
+        {"ouder itself", {{Edit::Replace, 29, "ouder 04"}}, K::OuderCycle, 29},
+        {"two records under each other", {{Edit::Replace, 19, "ouder 04"}}, K::OuderCycle, 19},
+        {"voorkomen without ouder", {{Edit::Delete, 29}}, K::HalfStructure, 28},
+        {"ouder without voorkomen", {{Edit::Delete, 30}}, K::HalfStructure, 28},
+        {"voorkomen of one number", {{Edit::Replace, 30, "voorkomen 0"}}, K::MissingValue, 30},
+        {"voorkomen of three", {{Edit::Replace, 30, "voorkomen 0 1 2"}}, K::ExtraValue, 30},
+        {"least more than most", {{Edit::Replace, 30, "voorkomen 2 1"}}, K::AantalOrder, 30},
+        {"most zero", {{Edit::Replace, 30, "voorkomen 0 0"}}, K::BadAantal, 30},
+        {"least any", {{Edit::Replace, 30, "voorkomen * *"}}, K::BadAantal, 30},
+        {"least of ten digits", {{Edit::Replace, 30, "voorkomen 1000000000 *"}}, K::BadAantal, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LayoutReadResult read = ReadLayout(Changed(fullLines, c.changes), "case.layout");
+        EXPECT_EQ(read.bericht, nullptr);
+        ASSERT_FALSE(read.faults.empty());
+        const LayoutFault& first = read.faults.front();
+        EXPECT_EQ(first.kind, c.kind) << Describe(first, Language::English);
+        EXPECT_EQ(first.line, c.line) << Describe(first, Language::English);
+    }
+
+    const LayoutReadResult shortLine =
+        ReadLayout(Changed(fullLines, {{Edit::Replace, 14, "6 7 2 N - M 0103 -"}}), "s.layout");
+    ASSERT_EQ(shortLine.faults.size(), 1u);
+    EXPECT_EQ(Describe(shortLine.faults[0], Language::English),
+              "line 14: a field line has 10 columns (start eind lengte type patroon verplicht "
+              "nummer sleutel codelijst naam); this one has 8");
+    const LayoutReadResult foreign =
+        ReadLayout(Changed(fullLines, {{Edit::Replace, 14, "6 7 2 N - M 0203 - - Versienummer"}}), "f.layout");
+    ASSERT_EQ(foreign.faults.size(), 1u);
+    EXPECT_EQ(Describe(foreign.faults[0], Language::English),
+              "line 14: nummer 0203 does not belong to record 01 (its first two digits are the record kind)");
+    EXPECT_EQ(Describe(foreign.faults[0], Language::Dutch),
+              "regel 14: nummer 0203 hoort niet bij record 01 (de eerste twee cijfers zijn het recordkenmerk)");
 }
 
 TEST(LayoutReader, RefusesEachBrokenRuleAtItsLine) {

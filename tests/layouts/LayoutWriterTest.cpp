@@ -24,6 +24,10 @@ void ExpectSameDefinition(const Bericht& read, const Bericht& original) {
         SCOPED_TRACE("record " + std::string(b.Kenmerk));
         EXPECT_EQ(a.Kenmerk, b.Kenmerk);
         EXPECT_EQ(a.Naam, b.Naam);
+        EXPECT_EQ(a.Structuur, b.Structuur);
+        EXPECT_EQ(a.Ouder, b.Ouder);
+        EXPECT_EQ(a.MinAantal, b.MinAantal);
+        EXPECT_EQ(a.MaxAantal, b.MaxAantal);
         ASSERT_EQ(a.Velden.size(), b.Velden.size());
         for (std::size_t f = 0; f < b.Velden.size(); ++f) {
             const Veld& x = a.Velden[f];
@@ -36,6 +40,13 @@ void ExpectSameDefinition(const Bericht& read, const Bericht& original) {
             EXPECT_EQ(x.Patroon, y.Patroon);
             EXPECT_EQ(x.Verplicht, y.Verplicht);
             EXPECT_EQ(x.Type, y.Type);
+            EXPECT_EQ(x.Nummer, y.Nummer);
+            EXPECT_EQ(x.Sleutel, y.Sleutel);
+            EXPECT_EQ(x.Codelijst, y.Codelijst);
+            EXPECT_EQ(x.CodelijstNaam, y.CodelijstNaam);
+            EXPECT_EQ(x.Waarden, y.Waarden);
+            EXPECT_EQ(x.Conditie, y.Conditie);
+            EXPECT_EQ(x.Toelichting, y.Toelichting);
         }
     }
 }
@@ -126,6 +137,52 @@ TEST(LayoutWriter, WritesAwkwardNamesSoThatTheyReadBack) {
     bericht.Regels[0].Velden.pop_back();
     read.bericht->Regels[0].Velden.pop_back();
     ExpectSameDefinition(*read.bericht, bericht);
+}
+
+// What the sheets say of fields and records: the optional columns only where a field
+// fills them, texts of several lines (an empty one among them), the record's place.
+TEST(LayoutWriter, WritesWhatTheSheetsSayAndReadsItBack) {
+    LayoutBericht bericht("sheets");
+    bericht.Standaard = "ZZ301";
+    bericht.Versie = "01";
+    bericht.Subversie = "00";
+    bericht.Codes = {"901"};
+    Regel header{"01", "Voorlooprecord", {}};
+    header.Structuur = true;
+    header.MinAantal = header.MaxAantal = 1;
+    const std::int32_t widths[] = {2, 3, 2, 2};
+    const std::string_view nummers[] = {"0101", "0102", "0103", "0104"};
+    std::int32_t start = 0;
+    for (std::size_t i = 0; i < std::size(widths); ++i) {
+        Veld veld{"Kop", widths[i], start, start + widths[i], "", "M", "N"};
+        veld.Nummer = nummers[i];
+        header.Velden.push_back(veld);
+        start += widths[i];
+    }
+    header.Velden[0].Sleutel = "T";
+    header.Velden[1].Waarden = "901|902";
+    header.Velden[1].Toelichting = "Eerste regel.\n\nDerde regel, na een lege.";
+    header.Velden[2].Conditie = "Altijd.";
+    const std::string longText = "woord " + std::string(LayoutMaxLineBytes, 'x') + " einde";
+    header.Velden[3].Toelichting = longText;
+    Regel comment{"98", "Commentaarrecord", {{"Kenmerk Record", 2, 0, 2, "", "M", "N"}}};
+    comment.Structuur = true;
+    comment.Ouder = "*";
+    bericht.Regels = {header, comment};
+
+    const std::string text = WriteLayout(bericht);
+    EXPECT_NE(text.find("\nkolommen   start eind lengte type patroon verplicht nummer sleutel naam\n"),
+              std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("\nouder      *\nvoorkomen  0 *\n"), std::string::npos);
+    EXPECT_NE(text.find("          waarden        901|902\n"), std::string::npos);
+    EXPECT_NE(text.find("          toelichting\n"), std::string::npos);
+    const LayoutReadResult read = ReadLayout(text, "sheets.layout");
+    ASSERT_TRUE(read.faults.empty()) << Describe(read.faults.front(), Language::English);
+    // The line too long for the file comes back broken where the writer broke it.
+    EXPECT_EQ(read.bericht->Regels[0].Velden[3].Toelichting.find('\n'), 5u);
+    bericht.Regels[0].Velden[3].Toelichting = read.bericht->Regels[0].Velden[3].Toelichting;
+    ExpectSameDefinition(*read.bericht, bericht);
+    EXPECT_EQ(WriteLayout(*read.bericht), text);
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ protected:
     }
     int Selected() const { return static_cast<int>(::SendMessageW(list, LB_GETCURSEL, 0, 0)); }
     void ClickEntry(int index) {
+        // Scrolled into view first, as a user would: the panel's details leave the list
+        // less room than it has entries.
+        ::SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
         RECT item{};
         ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
         ClickList(item.left + 5, (item.top + item.bottom) / 2);

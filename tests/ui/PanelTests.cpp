@@ -46,6 +46,10 @@ public:
     }
     Position Length() override { return Log("Length"), 0; }
     int CodePage() override { return Log("CodePage"), 0; }
+    Position PositionRelative(Position start, Position characters) override {
+        return Log("PositionRelative"), start + characters;
+    }
+    Position CountCharacters(Position start, Position end) override { return Log("CountCharacters"), end - start; }
     std::string CurLine(std::size_t) override { return Log("CurLine"), std::string(); }
     std::string TextRange(Position, Position) override { return Log("TextRange"), std::string(); }
     void StyleClearAll() override { Log("StyleClearAll"); }
@@ -194,6 +198,39 @@ TEST_F(PanelTest, UpdatesWithNone_EmptyTheValuesAndKeepTheCaptions) {
     EXPECT_EQ(Label(IDC_LABEL_VERPLICHT_NOT), L"Verplicht:");
     EXPECT_EQ(Label(IDC_LABEL_VELD), L"Veldinformatie");
     EXPECT_EQ(Count(), 5);
+}
+
+TEST_F(PanelTest, ShowsWhatTheSheetSaysOfTheFieldAndNamesEntriesByNumber) {
+    Regel sheet = MakeRecord();
+    Veld& code = sheet.Velden[2];
+    code.Nummer = "0203";
+    code.Type = "N";
+    code.Codelijst = "COD016-VEKT";
+    code.CodelijstNaam = "PRESTATIECODELIJST";
+    code.Waarden = "001|002";
+    code.Toelichting = "Nummer van de cli\u00ebnt.\nZie ook 0202.";
+    form.ShowFields(sheet.Velden);
+    wchar_t entry[64] = {};
+    ::SendMessageW(list, LB_GETTEXT, 2, reinterpret_cast<LPARAM>(entry));
+    EXPECT_STREQ(entry, L"0203  Cli\u00ebntnummer");
+    ::SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(entry));
+    EXPECT_STREQ(entry, L"Reserve") << "a field without a number keeps its name alone";
+
+    form.UpdateVeldDetails(&code);
+    EXPECT_EQ(Label(IDC_LABEL_ELEMENT), L"0203 \u00b7 N \u00b7 10 posities");
+    EXPECT_EQ(Label(IDC_LABEL_CODELIJST), L"COD016-VEKT (PRESTATIECODELIJST)");
+    EXPECT_EQ(Label(IDC_LABEL_WAARDEN), L"001|002");
+    EXPECT_EQ(Label(IDC_LABEL_TOELICHTING), L"Nummer van de cli\u00ebnt. Zie ook 0202.");
+    // A field of which the definition says nothing more: its width alone.
+    form.UpdateVeldDetails(&sheet.Velden[1]);
+    EXPECT_EQ(Label(IDC_LABEL_ELEMENT), L"5 posities");
+    EXPECT_EQ(Label(IDC_LABEL_CODELIJST), L"");
+    EXPECT_EQ(Label(IDC_LABEL_TOELICHTING), L"");
+    form.UpdateVeldDetails(&code);
+    form.UpdateVeldDetails(nullptr);
+    for (int id : {IDC_LABEL_ELEMENT, IDC_LABEL_CODELIJST, IDC_LABEL_WAARDEN, IDC_LABEL_TOELICHTING})
+        EXPECT_EQ(Label(id), L"") << "label " << id;
+    EXPECT_EQ(Label(IDC_LABEL_ELEMENT_NOT), L"Element:");
 }
 
 TEST_F(PanelTest, TextsFromTheCatalogueAreShownAsUnicode) {
@@ -403,12 +440,18 @@ TEST_F(PanelTest, CaptionsAndValuesOfBothTablesLineUp) {
         EXPECT_EQ(RectIn(panel, ::GetDlgItem(panel, id)).left, X(panel, 3)) << "caption " << id;
     for (int id : {IDC_LABEL_STANDAARD, IDC_LABEL_VERSIE, IDC_LABEL_PATROON, IDC_LABEL_VERPLICHT})
         EXPECT_EQ(RectIn(panel, ::GetDlgItem(panel, id)).left, X(panel, 69)) << "value " << id;
-    // Rows of 20 from y = 0 and y = 68; the list at (6, 136).
+    for (int id : {IDC_LABEL_ELEMENT_NOT, IDC_LABEL_CODELIJST_NOT, IDC_LABEL_WAARDEN_NOT, IDC_LABEL_TOELICHTING})
+        EXPECT_EQ(RectIn(panel, ::GetDlgItem(panel, id)).left, X(panel, 3)) << "caption " << id;
+    for (int id : {IDC_LABEL_ELEMENT, IDC_LABEL_CODELIJST, IDC_LABEL_WAARDEN})
+        EXPECT_EQ(RectIn(panel, ::GetDlgItem(panel, id)).left, X(panel, 69)) << "value " << id;
+    // Rows of 20 from y = 0 and y = 68, three lines of description from 168; the list at (6, 235).
     EXPECT_EQ(RectIn(panel, ::GetDlgItem(panel, IDC_LABEL_VERSIE)).top, Y(panel, 20));
     EXPECT_EQ(RectIn(panel, ::GetDlgItem(panel, IDC_LABEL_VERPLICHT)).top, Y(panel, 88));
+    EXPECT_EQ(RectIn(panel, ::GetDlgItem(panel, IDC_LABEL_WAARDEN)).top, Y(panel, 148));
+    EXPECT_EQ(RectIn(panel, ::GetDlgItem(panel, IDC_LABEL_TOELICHTING)).top, Y(panel, 168));
     const RECT listRect = RectIn(panel, list);
     EXPECT_EQ(listRect.left, X(panel, 6));
-    EXPECT_EQ(listRect.top, Y(panel, 136));
+    EXPECT_EQ(listRect.top, Y(panel, 235));
 }
 
 TEST_F(PanelTest, ListFollowsThePanelEdgesDownToItsMinimumSize) {
@@ -416,8 +459,8 @@ TEST_F(PanelTest, ListFollowsThePanelEdgesDownToItsMinimumSize) {
         int width, height;  // reference pixels
         int listWidth, listHeight;
     } cases[] = {
-        {213, 315, 200, 173},  // initial size
-        {400, 600, 387, 458},  // 7 to the right edge, 6 to the bottom edge
+        {213, 414, 200, 173},  // initial size
+        {400, 600, 387, 359},  // 7 to the right edge, 6 to the bottom edge
         {150, 200, 200, 173},  // never smaller: the edge cuts it off
         {400, 200, 387, 173},
     };
