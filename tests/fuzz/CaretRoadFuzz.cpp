@@ -696,12 +696,13 @@ private:
             if (!Main::pluginEnabled)
                 break;
             Trace("file check\n");
-            Korvex("file check", [&] {
-                Main::StartFileCheck();
-                const std::int64_t slice = in.ConsumeIntegralInRange<std::int64_t>(1, 1 << 16);
-                for (int slices = 0; slices < 64 && Main::ContinueFileCheck(slice); ++slices) {
-                }
-            });
+            // Each slice is a call of its own, as the host makes it between
+            // its messages.
+            Korvex("file check", [] { Main::StartFileCheck(); });
+            const std::int64_t slice = in.ConsumeIntegralInRange<std::int64_t>(1, 1 << 16);
+            bool more = true;
+            for (int slices = 0; slices < 64 && more; ++slices)
+                Korvex("file check slice", [&] { more = Main::ContinueFileCheck(slice); });
             updated = true;
             squigglesDue = true;  // the check's own update put them there
             break;
