@@ -314,10 +314,12 @@ void Main::CheckInView(bool charAdded, Line caretLine, Position lineStart, Posit
     const bool cut = walk.end < bounds.Length();
     if (cut || walk.runs != wanted) {
         editor.SetIndicatorCurrent(SCE_INDIC_CHECK);
-        for (const Span& run : walk.runs)
-            editor.IndicatorClearRange(run.start, run.length);
-        if (cut)
-            editor.IndicatorClearRange(walk.end, bounds.Length() - walk.end);
+        // One request from the first run to the last, whatever lies between:
+        // the editor drops hundreds of runs at once.
+        const Position clearFrom = walk.runs.empty() ? walk.end : walk.runs.front().start;
+        const Position clearTo = cut || walk.runs.empty() ? bounds.Length() : walk.runs.back().End();
+        if (clearFrom < clearTo)
+            editor.IndicatorClearRange(clearFrom, clearTo - clearFrom);
         for (const Span& span : wanted)
             editor.IndicatorFillRange(span.start, span.length);
     }

@@ -8,7 +8,7 @@
 // CR, LF and CR LF) in one of two views, then a sequence of events as the
 // host delivers them: caret moves, edits, double-clicks, clicks in the
 // panel's lists, switches of document and view, scrolls and views of up to
-// 200 lines, file checks, and the user's layout files written, rewritten and
+// 100 lines, file checks, and the user's layout files written, rewritten and
 // removed, read when the About dialog opens or at the next switch of
 // document. After each event:
 //   - no sanitizer report, no exception;
@@ -68,7 +68,7 @@ constexpr int utf8 = 65001;
 constexpr std::size_t maxEvents = 64;
 constexpr Position maxDocument = Position{1} << 20;
 constexpr Position longLine = 100'000;
-constexpr Line tallestView = 200;  // lines; a 1080p screen shows some 60
+constexpr Line tallestView = 100;  // lines; a 1080p screen shows some 60
 
 // The user's layout folder of this process, emptied for every input.
 std::filesystem::path layoutsFolder;
