@@ -69,7 +69,7 @@ std::int64_t Report::OmittedTotal() const noexcept {
 }
 
 DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
-    : rules(bericht, options.encoding), findings(options.maxPerRule), counts(bericht.Regels.size(), 0) {
+    : rules(bericht, options.encoding), findings(options.maxPerRule, options.stream), counts(bericht.Regels.size(), 0) {
     // A UTF-8 character takes up to four bytes.
     carryRoom = rules.LongestRecord() * (options.encoding == encoding::Encoding::Utf8 ? 4 : 1);
     carry.reserve(carryRoom);

@@ -24,6 +24,10 @@ struct CheckOptions {
     // What a position counts: bytes of Windows-1252, or characters of UTF-8
     // (where a byte that is no character is a finding of its own).
     encoding::Encoding encoding = encoding::Encoding::Windows1252;
+    // Where set, the findings within the cap go there as they are found instead of
+    // into the report: by line, but for the file's own (the trailer's counters and
+    // total, a missing trailer, lines after it), which come at Finish.
+    FindingSink* stream = nullptr;
 };
 
 struct Report {

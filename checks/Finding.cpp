@@ -240,7 +240,10 @@ void CappedFindings::Add(const Finding& finding) {
     if (index >= RuleCount)
         return;
     if (static_cast<std::size_t>(kept[index]) < maxPerRule) {
-        findings.push_back(finding);
+        if (passOn != nullptr)
+            passOn->Add(finding);
+        else
+            findings.push_back(finding);
         ++kept[index];
     } else {
         ++omitted[index];

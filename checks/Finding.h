@@ -112,10 +112,13 @@ protected:
 };
 
 // Keeps the first maxPerRule findings of every rule and counts the rest, so
-// that a file broken on every line costs bounded memory.
+// that a file broken on every line costs bounded memory. Given a sink to pass
+// them to, it keeps none: each finding within the cap goes there as it comes,
+// so that memory stays flat whatever the cap.
 class CappedFindings final : public FindingSink {
 public:
-    explicit CappedFindings(std::size_t maxPerRule = 100) noexcept : maxPerRule(maxPerRule) {}
+    explicit CappedFindings(std::size_t maxPerRule = 100, FindingSink* passOn = nullptr) noexcept
+        : maxPerRule(maxPerRule), passOn(passOn) {}
 
     void Add(const Finding& finding) override;
     void Clear() noexcept;
@@ -127,6 +130,7 @@ public:
 
 private:
     std::size_t maxPerRule;
+    FindingSink* passOn;
     std::vector<Finding> findings;
     std::array<std::int64_t, RuleCount> kept{};
     std::array<std::int64_t, RuleCount> omitted{};

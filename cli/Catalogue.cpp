@@ -13,6 +13,7 @@
 
 #include "catalogue/Berichtdefinities.h"
 #include "cli/Files.h"
+#include "cli/OptionValues.h"
 #include "cli/Printable.h"
 #include "cli/Subcommand.h"
 #include "cli/UserLayouts.h"
@@ -125,8 +126,7 @@ std::optional<int> FourDigits(std::string_view text) {
 
 // The classes closest to one that is not built in, compared without case:
 // those of the same standard, nearest version first; when the standard itself
-// is unknown, the names at most two edits away (a typo in the standard). A
-// name that differs in case only gives that class alone.
+// is unknown, the names at most two edits away (a typo in the standard).
 std::vector<std::string> ClosestClasses(std::string_view asked) {
     const std::string wanted = AsciiUpper(asked);
     struct Candidate {
@@ -171,8 +171,6 @@ ExitCode UnknownClass(std::string_view asked, bool userLayouts, std::ostream& er
     const std::vector<std::string> closest = ClosestClasses(asked);
     if (closest.empty()) {
         err << ", nor one close to it; 'korvex catalogue' without CLASS lists them all\n";
-    } else if (closest.size() == 1 && AsciiUpper(asked) == closest.front()) {
-        err << "; did you mean " << closest.front() << "? Class names are in capitals\n";
     } else {
         err << "; closest: ";
         for (std::size_t i = 0; i < closest.size(); ++i)
@@ -198,7 +196,8 @@ ExitCode PrintCatalogue(const Options& options, std::ostream& out, std::ostream&
             PrintDefinition(*bericht, posities, out);
         return Finish(out, err);
     }
-    if (const Bericht* bericht = Berichtdefinities::FindKlasse(options.klasse)) {
+    // A class is one class in whatever case it is written, as show and check take it.
+    if (const Bericht* bericht = Berichtdefinities::FindKlasse(AsciiUpper(options.klasse))) {
         if (options.structure) {
             PrintStructure(*bericht, out);
             return Finish(out, err);
@@ -241,7 +240,8 @@ Subcommand AddCatalogue(CLI::App& korvex) {
                      "How start and end count. offset: from 0, end exclusive, as Korvex counts.\n"
                      "vektis: from 1, end inclusive, as Vektis' record-layout sheets.\n"
                      "The header row names the one used.")
-        ->check(CLI::IsMember({"offset", "vektis"}))
+        ->transform(OneOf({"offset", "vektis"}))
+        ->type_name("HOW")
         ->capture_default_str();
     command
         ->add_option("--layouts", options->layouts,

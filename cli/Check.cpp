@@ -1,5 +1,6 @@
 // `korvex check [--lang en|nl] [--format text|json] [--max-per-rule N] [--layouts DIR] FILE...`.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -14,9 +15,11 @@
 
 #include "checks/DocumentCheck.h"
 #include "cli/DocumentInput.h"
+#include "cli/OptionValues.h"
 #include "cli/Printable.h"
 #include "cli/Subcommand.h"
 #include "cli/UserLayouts.h"
+#include "cli/Words.h"
 
 namespace korvex::cli {
 
@@ -37,19 +40,23 @@ struct Options {
 // Field names come from the definitions (user layouts included): shown whole, escaped.
 constexpr std::size_t shownName = 200;
 
-// One file's outcome. Its findings' field names point into the definition
-// checked: use them while the registry holds it, that is within the command.
+// One file's outcome, its findings aside: those are written as they are found.
 struct Checked {
     std::string name;
     const Bericht* bericht = nullptr;
     std::optional<std::int64_t> lines;  // none where the file was not read through
-    checks::Report report;
     std::optional<encoding::Encoding> encoding;  // what it was checked in
+    std::int64_t listed = 0;            // findings written
+    std::array<std::int64_t, checks::RuleCount> omitted{};  // per rule, beyond --max-per-rule
     std::string error;  // why the file is unreadable, unrecognised or no text; empty when none
 
-    [[nodiscard]] std::int64_t FindingCount() const noexcept {
-        return static_cast<std::int64_t>(report.findings.size()) + report.OmittedTotal();
+    [[nodiscard]] std::int64_t OmittedTotal() const noexcept {
+        std::int64_t total = 0;
+        for (const std::int64_t count : omitted)
+            total += count;
+        return total;
     }
+    [[nodiscard]] std::int64_t FindingCount() const noexcept { return listed + OmittedTotal(); }
 };
 
 // Feeds the checker, and notes where the first NUL byte lies: its line from
@@ -57,8 +64,7 @@ struct Checked {
 // the last line end. Looks for nothing more once one is found.
 class NulTracker {
 public:
-    template <class Checker>
-    void Feed(Checker& checker, std::string_view bytes) {
+    void Feed(checks::DocumentChecker& checker, std::string_view bytes) {
         if (!found) {
             if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
                 const auto offset = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
@@ -80,8 +86,7 @@ public:
     [[nodiscard]] std::optional<std::string> Reason() const {
         if (!found)
             return std::nullopt;
-        return "it is not a text file: a NUL byte at line " + std::to_string(line) + ", column " +
-               std::to_string(column);
+        return NotText({line, column});
     }
 
 private:
@@ -101,98 +106,8 @@ private:
     std::int64_t column = 0;
 };
 
-Checked CheckReadable(std::string_view argument, const Options& options, bool userLayouts) {
-    Checked result;
-    DocumentInput input(argument);
-    result.name = input.Shown();
-    if (!input.Opened()) {
-        result.error = input.Reason();
-        return result;
-    }
-    const std::string_view head = input.Next();
-    if (input.Failed()) {
-        result.error = input.Reason();
-        return result;
-    }
-    const Bericht* bericht = RecogniseDocument(head, userLayouts, result.error);
-    if (bericht == nullptr) {
-        // The engine's own finding for a header it cannot place, from the first line alone.
-        if (!head.empty()) {
-            const std::string_view first = head.substr(0, std::min(head.find_first_of("\r\n"), head.size()));
-            result.report = checks::CheckDocument(first, {static_cast<std::size_t>(options.maxPerRule)});
-        }
-        return result;
-    }
-    result.bericht = bericht;
-    const auto maxPerRule = static_cast<std::size_t>(options.maxPerRule);
-    NulTracker nul;
-    // Read once: `auto` checks in both encodings while it cannot yet tell.
-    const auto checkAll = [&](auto& checker) {
-        for (std::string_view slice = head; !slice.empty(); slice = input.Next())
-            nul.Feed(checker, slice);
-        return !input.Failed();
-    };
-    bool read = false;
-    if (const auto fixed = FixedEncoding(options.encoding)) {
-        checks::DocumentChecker checker(*bericht, {maxPerRule, *fixed});
-        if ((read = checkAll(checker))) {
-            result.report = checker.Finish();
-            result.encoding = fixed;
-        }
-    } else {
-        checks::AutoEncodingChecker checker(*bericht, {maxPerRule});
-        if ((read = checkAll(checker))) {
-            result.report = checker.Finish();
-            result.encoding = checker.Decided();
-        }
-    }
-    if (!read) {
-        // Findings of a part are no result: the file is named unreadable, nothing else.
-        result.error = input.Reason();
-        return result;
-    }
-    result.lines = result.report.lines;
-    if (const auto reason = nul.Reason())
-        result.error = *reason;
-    return result;
-}
-
-// A file whose check fails (out of memory for a cap set too high, say) is named
-// as one that could not be checked; the others are still checked.
-Checked CheckFile(std::string_view argument, const Options& options, bool userLayouts) {
-    try {
-        return CheckReadable(argument, options, userLayouts);
-    } catch (const std::exception& e) {
-        Checked failed;
-        failed.name = DocumentInput::ShownName(argument);
-        failed.error = "it cannot be checked: " + Printable(e.what(), 300);
-        return failed;
-    }
-}
-
 std::string Plural(std::int64_t count, std::string_view one, std::string_view many) {
     return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
-}
-
-void PrintText(const Checked& file, checks::Language language, std::int64_t maxPerRule, std::ostream& out) {
-    for (const checks::Finding& finding : file.report.findings) {
-        out << file.name << ':' << finding.line + 1 << ':' << finding.columnStart + 1 << ": "
-            << checks::RuleId(finding.rule) << ": " << checks::Message(finding, language);
-        if (!finding.veld.empty())
-            out << " [" << Printable(finding.veld, shownName) << ']';
-        out << '\n';
-    }
-    if (const std::int64_t omitted = file.report.OmittedTotal(); omitted > 0) {
-        out << file.name << ": " << Plural(omitted, "more finding", "more findings")
-            << " not shown, beyond --max-per-rule " << maxPerRule << ':';
-        const char* separator = " ";
-        for (std::size_t rule = 0; rule < checks::RuleCount; ++rule)
-            if (file.report.omitted[rule] > 0) {
-                out << separator << checks::RuleId(static_cast<checks::Rule>(rule)) << ' ' << file.report.omitted[rule];
-                separator = ", ";
-            }
-        out << '\n';
-    }
 }
 
 // Null for an empty text: a file finding has no record kind, a line finding no field.
@@ -200,33 +115,17 @@ Json TextOrNull(std::string_view text) {
     return text.empty() ? Json() : Json(std::string(text));
 }
 
-Json FileReport(const Checked& file, checks::Language language) {
-    Json findings = Json::array();
-    for (const checks::Finding& finding : file.report.findings) {
-        // Columns from 1, the end the column after the range, as SARIF counts them.
-        findings.push_back({
-            {"line", finding.line + 1},
-            {"column", finding.columnStart + 1},
-            {"endColumn", finding.columnEnd + 1},
-            {"recordKind", TextOrNull(Printable(finding.kind.View()))},
-            {"field", TextOrNull(finding.veld)},
-            {"rule", checks::RuleId(finding.rule)},
-            {"message", checks::Message(finding, language)},
-        });
+// Writes a value as dump(2) would inside a document, its lines indented.
+void WriteJson(const Json& value, std::size_t indent, std::ostream& out) {
+    const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
+    const std::string margin(indent, ' ');
+    std::size_t from = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', from)) {
+        out.write(text.data() + from, static_cast<std::streamsize>(end - from));
+        out << '\n' << margin;
+        from = end + 1;
     }
-    Json omitted = Json::object();
-    for (std::size_t rule = 0; rule < checks::RuleCount; ++rule)
-        if (file.report.omitted[rule] > 0)
-            omitted[std::string(checks::RuleId(static_cast<checks::Rule>(rule)))] = file.report.omitted[rule];
-    return {
-        {"name", file.name},
-        {"definition", file.bericht ? Json(file.bericht->Klasse()) : Json()},
-        {"encoding", file.encoding ? Json(std::string(encoding::EncodingName(*file.encoding))) : Json()},
-        {"lines", file.lines ? Json(*file.lines) : Json()},
-        {"error", TextOrNull(file.error)},
-        {"findings", std::move(findings)},
-        {"omitted", std::move(omitted)},
-    };
+    out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
 }
 
 struct Totals {
@@ -242,68 +141,261 @@ struct Totals {
         ++files;
         lines += file.lines.value_or(0);
         findings += file.FindingCount();
-        omitted += file.report.OmittedTotal();
+        omitted += file.OmittedTotal();
         withFindings += file.FindingCount() > 0 ? 1 : 0;
         unreadable += file.error.empty() ? 0 : 1;
         clean += file.error.empty() && file.FindingCount() == 0 ? 1 : 0;
     }
 };
 
-void PrintSummary(const Totals& totals, std::ostream& out) {
-    out << "korvex check: " << Plural(totals.files, "file", "files") << ", " << Plural(totals.lines, "line", "lines")
-        << ": ";
+// The listing, text or JSON, written while the files are checked: each finding
+// as the checker finds it, so that memory stays flat whatever --max-per-rule.
+class Listing final : public checks::FindingSink {
+public:
+    Listing(const Options& options, std::ostream& out)
+        : options(options), language(options.lang == "nl" ? checks::Language::Dutch : checks::Language::English),
+          json(options.format == "json"), out(out) {}
+
+    void Begin() {
+        if (!json)
+            return;
+        out << "{\n  \"korvex\": " << Json(KORVEX_VERSION).dump() << ",\n  \"language\": " << Json(options.lang).dump()
+            << ",\n  \"maxPerRule\": " << options.maxPerRule << ",\n  \"files\": [";
+    }
+
+    // The file's findings follow, then End.
+    void BeginFile(const std::string& name, const Bericht* bericht) {
+        began = true;
+        shownFile = name;
+        findings = 0;
+        if (!json)
+            return;
+        out << (files++ > 0 ? ",\n    {\n" : "\n    {\n") << "      \"name\": ";
+        WriteJson(Json(name), 6, out);
+        out << ",\n      \"definition\": ";
+        WriteJson(bericht ? Json(bericht->Klasse()) : Json(), 6, out);
+        out << ",\n      \"findings\": [";
+    }
+
+    void Add(const checks::Finding& finding) override {
+        ++findings;
+        if (!json) {
+            out << shownFile << ':' << finding.line + 1 << ':' << finding.columnStart + 1 << ": "
+                << checks::RuleId(finding.rule) << ": " << checks::Message(finding, language);
+            if (!finding.veld.empty())
+                out << " [" << Printable(finding.veld, shownName) << ']';
+            out << '\n';
+            return;
+        }
+        // Columns from 1, the end the column after the range, as SARIF counts them.
+        const Json object = {
+            {"line", finding.line + 1},
+            {"column", finding.columnStart + 1},
+            {"endColumn", finding.columnEnd + 1},
+            {"recordKind", TextOrNull(Printable(finding.kind.View()))},
+            {"field", TextOrNull(finding.veld)},
+            {"rule", checks::RuleId(finding.rule)},
+            {"message", checks::Message(finding, language)},
+        };
+        out << (findings > 1 ? ",\n        " : "\n        ");
+        WriteJson(object, 8, out);
+    }
+
+    void EndFile(const Checked& file) {
+        if (json) {
+            Json omitted = Json::object();
+            for (std::size_t rule = 0; rule < checks::RuleCount; ++rule)
+                if (file.omitted[rule] > 0)
+                    omitted[std::string(checks::RuleId(static_cast<checks::Rule>(rule)))] = file.omitted[rule];
+            out << (findings > 0 ? "\n      ],\n" : "],\n") << "      \"omitted\": ";
+            WriteJson(omitted, 6, out);
+            out << ",\n      \"encoding\": ";
+            WriteJson(file.encoding ? Json(std::string(encoding::EncodingName(*file.encoding))) : Json(), 6, out);
+            out << ",\n      \"lines\": ";
+            WriteJson(file.lines ? Json(*file.lines) : Json(), 6, out);
+            out << ",\n      \"error\": ";
+            WriteJson(TextOrNull(file.error), 6, out);
+            out << "\n    }";
+            return;
+        }
+        if (const std::int64_t omitted = file.OmittedTotal(); omitted > 0) {
+            out << file.name << ": "
+                << (language == checks::Language::Dutch
+                        ? Plural(omitted, "bevinding meer", "bevindingen meer") + " niet getoond, boven --max-per-rule "
+                        : Plural(omitted, "more finding", "more findings") + " not shown, beyond --max-per-rule ")
+                << options.maxPerRule << ':';
+            const char* separator = " ";
+            for (std::size_t rule = 0; rule < checks::RuleCount; ++rule)
+                if (file.omitted[rule] > 0) {
+                    out << separator << checks::RuleId(static_cast<checks::Rule>(rule)) << ' ' << file.omitted[rule];
+                    separator = ", ";
+                }
+            out << '\n';
+        }
+    }
+
+    [[nodiscard]] std::int64_t Listed() const noexcept { return findings; }
+    [[nodiscard]] bool Writing() const { return static_cast<bool>(out); }
+    [[nodiscard]] bool FileBegun(const std::string& name) const { return began && shownFile == name; }
+
+    void End(const Totals& totals);
+
+private:
+    const Options& options;
+    checks::Language language;
+    bool json;
+    std::ostream& out;
+    std::string shownFile;
+    std::int64_t files = 0;
+    std::int64_t findings = 0;  // of the file
+    bool began = false;
+};
+
+// Checks one file, its findings written to the listing as they are found.
+void CheckReadable(std::string_view argument, const Options& options, bool userLayouts, Listing& listing,
+                   Checked& result) {
+    checks::CheckOptions check;
+    check.maxPerRule = static_cast<std::size_t>(options.maxPerRule);
+    check.stream = &listing;
+    DocumentInput input(argument);
+    result.name = input.Shown();
+    std::string_view head = input.Opened() ? input.Next() : std::string_view();
+    if (!input.Opened() || input.Failed()) {
+        listing.BeginFile(result.name, nullptr);
+        result.error = input.Reason();
+        return;
+    }
+    const Bericht* bericht = RecogniseDocument(head, userLayouts, result.error);
+    listing.BeginFile(result.name, bericht);
+    if (bericht == nullptr) {
+        // The engine's own finding for a header it cannot place, from the first line alone.
+        if (!head.empty()) {
+            const std::string_view first = head.substr(0, std::min(head.find_first_of("\r\n"), head.size()));
+            // Held to --max-per-rule as every other finding.
+            checks::CappedFindings capped(check.maxPerRule, &listing);
+            for (const checks::Finding& finding : checks::CheckDocument(first).findings)
+                capped.Add(finding);
+            result.listed = listing.Listed();
+            result.omitted = capped.OmittedPerRule();
+            // Its lines are still counted, as the summary counts those of every file read.
+            LineSplitter lines(0);
+            const auto none = [](std::string_view, std::int64_t, std::int64_t) { return true; };
+            if (SplitDocument(input, head, lines, none))
+                result.lines = lines.Lines();
+        }
+        return;
+    }
+    result.bericht = bericht;
+    // Findings are written as they are found, so `auto` cannot wait for the end to
+    // decide: while the document is ASCII both encodings find the same; at the first
+    // slice beyond it, the rest is read through once to decide (standard input kept
+    // in a temporary file from there on), and the check goes on in that encoding.
+    const std::optional<encoding::Encoding> fixed = FixedEncoding(options.encoding);
+    checks::CheckOptions inEncoding = check;
+    inEncoding.encoding = fixed.value_or(encoding::Encoding::Windows1252);
+    checks::DocumentChecker checker(*bericht, inEncoding);
+    std::optional<checks::DocumentChecker> utf8;  // auto, where the rest is UTF-8
+    bool deciding = !fixed;
+    NulTracker nul;
+    for (std::string_view slice = head; !slice.empty() && listing.Writing(); slice = input.Next()) {
+        if (deciding && !encoding::IsAscii(slice)) {
+            deciding = false;
+            const auto decided = input.DecideEncoding(slice);
+            if (!decided)
+                break;
+            if (*decided == encoding::Encoding::Utf8)
+                utf8.emplace(checker, encoding::Encoding::Utf8);
+            slice = input.Next();
+            if (slice.empty())
+                break;
+        }
+        nul.Feed(utf8 ? *utf8 : checker, slice);
+    }
+    if (input.Failed()) {
+        // The findings listed so far are of a part: the file is named unreadable.
+        result.error = input.Reason();
+        return;
+    }
+    result.encoding = utf8 ? encoding::Encoding::Utf8 : inEncoding.encoding;
+    const checks::Report report = utf8 ? utf8->Finish() : checker.Finish();
+    result.listed = listing.Listed();
+    result.lines = report.lines;
+    result.omitted = report.omitted;
+    if (const auto reason = nul.Reason())
+        result.error = *reason;
+}
+
+void Listing::End(const Totals& totals) {
+    if (json) {
+        const Json summary = {{"files", totals.files},
+                              {"lines", totals.lines},
+                              {"findings", totals.findings},
+                              {"omitted", totals.omitted},
+                              {"filesWithFindings", totals.withFindings},
+                              {"filesClean", totals.clean},
+                              {"filesUnreadable", totals.unreadable}};
+        out << (files > 0 ? "\n  ],\n" : "],\n") << "  \"summary\": ";
+        WriteJson(summary, 2, out);
+        out << "\n}\n";
+        return;
+    }
+    const bool dutch = language == checks::Language::Dutch;
+    out << "korvex check: " << (dutch ? Plural(totals.files, "bestand", "bestanden") : Plural(totals.files, "file", "files"))
+        << ", " << (dutch ? Plural(totals.lines, "regel", "regels") : Plural(totals.lines, "line", "lines")) << ": ";
     if (totals.findings == 0)
-        out << "no findings";
+        out << (dutch ? "geen bevindingen" : "no findings");
     else
-        out << Plural(totals.findings, "finding", "findings") << " in " << Plural(totals.withFindings, "file", "files");
+        out << (dutch ? Plural(totals.findings, "bevinding", "bevindingen") : Plural(totals.findings, "finding", "findings"))
+            << (dutch ? " in " : " in ")
+            << (dutch ? Plural(totals.withFindings, "bestand", "bestanden")
+                      : Plural(totals.withFindings, "file", "files"));
     if (totals.omitted > 0)
-        out << " (" << totals.omitted << " not shown)";
+        out << " (" << totals.omitted << (dutch ? " niet getoond)" : " not shown)");
     if (totals.unreadable > 0)
-        out << "; " << Plural(totals.unreadable, "file", "files") << " unreadable or unrecognised (see standard error)";
+        out << "; "
+            << (dutch ? Plural(totals.unreadable, "bestand", "bestanden") +
+                            " onleesbaar of niet herkend (zie de standaardfout)"
+                      : Plural(totals.unreadable, "file", "files") + " unreadable or unrecognised (see standard error)");
     out << '\n';
 }
 
+// A file whose check fails (out of memory, say) is named as one that could not
+// be checked; the others are still checked.
+Checked CheckFile(std::string_view argument, const Options& options, bool userLayouts, Listing& listing) {
+    Checked result;
+    try {
+        CheckReadable(argument, options, userLayouts, listing, result);
+    } catch (const std::exception& e) {
+        result.name = DocumentInput::ShownName(argument);
+        if (!listing.FileBegun(result.name))
+            listing.BeginFile(result.name, nullptr);
+        result.listed = listing.Listed();
+        result.lines.reset();
+        result.error = Words("it cannot be checked: ", "het kan niet worden gecontroleerd: ") + Printable(e.what(), 300);
+    }
+    return result;
+}
+
 ExitCode RunCheck(const Options& options, std::ostream& out, std::ostream& err) {
+    SetLanguage(options.lang == "nl" ? checks::Language::Dutch : checks::Language::English);
     UserLayouts userLayouts;
     if (options.layoutsOption->count() > 0)
         if (const ExitCode code = userLayouts.Install(options.layouts, err); code != ExitCode::Ok)
             return code;
-    const checks::Language language = options.lang == "nl" ? checks::Language::Dutch : checks::Language::English;
-    const bool json = options.format == "json";
 
     Totals totals;
-    Json files = Json::array();
+    Listing listing(options, out);
+    listing.Begin();
     for (const std::string& argument : options.files) {
-        const Checked file = CheckFile(argument, options, userLayouts.Installed());
+        const Checked file = CheckFile(argument, options, userLayouts.Installed(), listing);
+        listing.EndFile(file);
         totals.Add(file);
-        if (json)
-            files.push_back(FileReport(file, language));
-        else
-            PrintText(file, language, options.maxPerRule, out);
         if (!file.error.empty())
             err << "korvex: " << file.name << ": " << file.error << '\n';
         if (!out)
             break;
     }
-    if (json) {
-        const Json report = {
-            {"korvex", KORVEX_VERSION},
-            {"language", options.lang},
-            {"maxPerRule", options.maxPerRule},
-            {"files", std::move(files)},
-            {"summary",
-             {{"files", totals.files},
-              {"lines", totals.lines},
-              {"findings", totals.findings},
-              {"omitted", totals.omitted},
-              {"filesWithFindings", totals.withFindings},
-              {"filesClean", totals.clean},
-              {"filesUnreadable", totals.unreadable}}},
-        };
-        out << report.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-    } else {
-        PrintSummary(totals, out);
-    }
+    listing.End(totals);
     if (const ExitCode written = Finish(out, err); written != ExitCode::Ok)
         return written;
     if (totals.unreadable > 0)
@@ -344,15 +436,18 @@ Subcommand AddCheck(CLI::App& korvex) {
         "unrecognised (or bad usage), 4 the output could not be written.");
     command->add_option("FILE", options->files, "EI files to check; - for standard input")->required();
     command->add_option("--lang", options->lang, "The language of the messages: en (English) or nl (Dutch)")
-        ->check(CLI::IsMember({"en", "nl"}))
+        ->transform(OneOf({"en", "nl"}))
+        ->type_name("LANG")
         ->capture_default_str();
     command->add_option("--format", options->format, "text: a line per finding; json: one JSON document")
-        ->check(CLI::IsMember({"text", "json"}))
+        ->transform(OneOf({"text", "json"}))
+        ->type_name("FORMAT")
         ->capture_default_str();
     command
         ->add_option("--max-per-rule", options->maxPerRule,
                      "Findings shown per rule and file; the rest are counted (0: counts only)")
-        ->check(CLI::NonNegativeNumber)
+        ->transform(DecimalNumber(0, "a count"))
+        ->type_name("N")
         ->capture_default_str();
     AddEncodingOption(*command, options->encoding);
     options->layoutsOption = command->add_option(

@@ -10,6 +10,7 @@
 
 #include "cli/Printable.h"
 #include "cli/Subcommand.h"
+#include "cli/Words.h"
 
 namespace korvex::cli {
 
@@ -73,7 +74,15 @@ ExitCode UsageError(const CLI::App& korvex, const CLI::ParseError& error, std::s
         else
             err << "korvex: no command named '" << Printable(args.front()) << "'\n";
     } else {
-        err << "korvex: " << PrintableMessage(error.what(), args) << '\n';
+        // The parser's sentences begin with a capital; the tool's messages do not.
+        std::string message = error.what();
+        if (message.size() > 1 && message[0] >= 'A' && message[0] <= 'Z' && message[1] >= 'a' && message[1] <= 'z')
+            message[0] = static_cast<char>(message[0] - 'A' + 'a');
+        // "--line: 1 required N missing": the parser's count and type name.
+        if (const std::size_t at = message.find(": 1 required "); at != std::string::npos &&
+                                                                 message.ends_with(" missing"))
+            message = message.substr(0, at) + ": a value is missing";
+        err << "korvex: " << PrintableMessage(std::move(message), args) << '\n';
     }
     if (const auto formatter = std::dynamic_pointer_cast<CLI::Formatter>(app->get_formatter()))
         err << formatter->make_usage(app, path);
@@ -114,6 +123,7 @@ ExitCode Finish(std::ostream& out, std::ostream& err) {
 }
 
 ExitCode Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    SetLanguage(checks::Language::English);
     CLI::App korvex{std::string(description), "korvex"};
     // On Windows CLI11 would take /NAME for an option: a path such as /data/x.asc is a file.
     korvex.allow_windows_style_options(false);

@@ -1,4 +1,5 @@
 #include "cli/DocumentInput.h"
+#include "cli/OptionValues.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +18,9 @@
 
 #include "catalogue/Berichtdefinities.h"
 #include "checks/DocumentCheck.h"
+#include "cli/Files.h"
 #include "cli/Printable.h"
+#include "cli/Words.h"
 
 namespace korvex::cli {
 
@@ -48,38 +51,16 @@ DocumentInput::DocumentInput(std::string_view argument) : shown(ShownName(argume
         return;
     }
     if (argument.empty()) {
-        reason = "an empty file name";
+        reason = Words("an empty file name", "een lege bestandsnaam");
         return;
     }
     try {
-        std::error_code error;
-        const fs::path path{std::string(argument)};
-        const fs::file_status status = fs::status(path, error);
-        if (status.type() == fs::file_type::not_found) {
-            reason = "there is no such file";
+        file = OpenToRead(fs::path{std::string(argument)}, reason);
+        if (file == nullptr)
             return;
-        }
-        if (status.type() == fs::file_type::directory) {
-            reason = "this is a folder, not a file";
-            return;
-        }
-        errno = 0;
-#if defined(_WIN32)
-        file = _wfopen(path.c_str(), L"rb");
-#else
-        file = std::fopen(path.c_str(), "rb");
-#endif
-        if (file == nullptr) {
-            reason = "the file cannot be opened";
-            if (errno != 0)
-                reason += ": " + ErrorText(errno);
-            else if (error)
-                reason += ": " + error.message();
-            return;
-        }
     } catch (const std::exception& e) {
         // A name that makes no path where the system's code page cannot hold it.
-        reason = "the name cannot be used as a path: " + Printable(e.what(), 200);
+        reason = Words("the name cannot be used as a path: ", "de naam is als pad onbruikbaar: ") + Printable(e.what(), 200);
         return;
     }
     opened = true;
@@ -98,22 +79,33 @@ std::string_view DocumentInput::Next() {
     if (standardInput) {
         // A pipe gives what it has: read on until the slice is full or the input ends.
         std::streambuf* in = std::cin.rdbuf();
-        while (in != nullptr && got < buffer.size()) {
-            const std::streamsize n =
-                in->sgetn(buffer.data() + got, static_cast<std::streamsize>(buffer.size() - got));
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
+        try {
+            while (in != nullptr && got < buffer.size()) {
+                errno = 0;
+                const std::streamsize n =
+                    in->sgetn(buffer.data() + got, static_cast<std::streamsize>(buffer.size() - got));
+                if (n <= 0)
+                    break;
+                got += static_cast<std::size_t>(n);
+            }
+        } catch (const std::exception&) {
+            // The library throws where the system refuses to read (a folder given as input).
+            failed = true;
+            reason = errno == EISDIR ? Words("standard input is a folder, not a file",
+                                             "de standaardinvoer is een map, geen bestand")
+                                     : Words("standard input cannot be read", "de standaardinvoer kan niet worden gelezen") +
+                                           (errno != 0 ? ": " + ErrorText(errno) : "");
+            return {};
         }
     } else {
         errno = 0;
         got = std::fread(buffer.data(), 1, buffer.size(), file);
         if (got < buffer.size() && std::ferror(file)) {
             failed = true;
-            reason = "the file cannot be read";
+            reason = Words("the file cannot be read", "het bestand kan niet worden gelezen");
             if (errno != 0)
                 reason += ": " + ErrorText(errno);
-            reason += " (after " + std::to_string(bytesRead + static_cast<std::int64_t>(got)) + " bytes)";
+            reason += Words(" (after ", " (na ") + std::to_string(bytesRead + static_cast<std::int64_t>(got)) + " bytes)";
             return {};
         }
     }
@@ -122,6 +114,8 @@ std::string_view DocumentInput::Next() {
 }
 
 std::optional<encoding::Encoding> DocumentInput::DecideEncoding(std::string_view head) {
+    // Where `head` begins in the document: the next Next() gives it again.
+    const std::int64_t from = bytesRead - static_cast<std::int64_t>(head.size());
     encoding::Utf8Reader reader;
     std::FILE* spool = nullptr;
     if (standardInput) {
@@ -145,6 +139,7 @@ std::optional<encoding::Encoding> DocumentInput::DecideEncoding(std::string_view
             break;
         }
     }
+    std::int64_t seekTo = from;
     if (spool != nullptr) {
         if (failed) {
             std::fclose(spool);
@@ -152,16 +147,22 @@ std::optional<encoding::Encoding> DocumentInput::DecideEncoding(std::string_view
         }
         file = spool;
         standardInput = false;
+        seekTo = 0;  // the copy begins with `head`
     }
     if (failed)
         return std::nullopt;
     reader.Finish();
-    if (std::fseek(file, 0, SEEK_SET) != 0) {
+#ifdef _WIN32
+    const int sought = _fseeki64(file, seekTo, SEEK_SET);
+#else
+    const int sought = fseeko(file, static_cast<off_t>(seekTo), SEEK_SET);
+#endif
+    if (sought != 0) {
         failed = true;
-        reason = "the file cannot be read again from its start";
+        reason = "the file cannot be read again from where its encoding was decided";
         return std::nullopt;
     }
-    bytesRead = 0;
+    bytesRead = from;
     return reader.Decided();
 }
 
@@ -170,7 +171,8 @@ void AddEncodingOption(CLI::App& command, std::string& name) {
         .add_option("--encoding", name,
                     "How the file's bytes are characters: utf-8, latin1 (Windows-1252, a byte each) or auto "
                     "(UTF-8 when the file is valid UTF-8 with a letter beyond ASCII, else latin1)")
-        ->check(CLI::IsMember({"utf-8", "latin1", "auto"}))
+        ->transform(OneOf({"utf-8", "latin1", "auto"}))
+        ->type_name("ENCODING")
         ->capture_default_str();
 }
 
@@ -209,35 +211,45 @@ ExitCode ReadingDocument(std::string_view argument, std::ostream& err, const std
 
 const Bericht* RecogniseDocument(std::string_view head, bool userLayouts, std::string& reason) {
     if (head.empty()) {
-        reason = "it is empty";
+        reason = Words("it is empty", "het is leeg");
         return nullptr;
     }
     if (const Bericht* bericht = checks::RecogniseBericht(head))
         return bericht;
     if (const std::size_t nul = head.find('\0'); nul != std::string_view::npos) {
         const TextPosition at = PositionOf(head, nul);
-        reason = "it is not a text file: a NUL byte at line " + std::to_string(at.line) + ", column " +
-                 std::to_string(at.column);
+        reason = NotText(at);
         return nullptr;
     }
     if (head.starts_with("\xEF\xBB\xBF")) {
-        reason = "it starts with a byte-order mark (bytes EF BB BF), which an EI file has not: "
-                 "save it without one";
+        reason = Words("it starts with a byte-order mark (bytes EF BB BF), which an EI file has not: "
+                       "save it without one",
+                       "het begint met een byte-order mark (bytes EF BB BF), die een EI-bestand niet heeft: "
+                       "sla het zonder op");
         return nullptr;
     }
     const std::string_view firstLine = head.substr(0, std::min(head.find_first_of("\r\n"), head.size()));
     const auto key = checks::ReadHeaderKey(head);
     if (!key) {
-        reason = "its first line has " + std::to_string(firstLine.size()) +
-                 " bytes: too short for a header record, whose code, version and subversion take positions 3 to 9";
+        reason = Words("its first line has ", "de eerste regel heeft ") + std::to_string(firstLine.size()) +
+                 Words(" bytes: too short for a header record, whose code, version and subversion take positions 3 to 9",
+                       " bytes: te kort voor een voorlooprecord, waarvan code, versie en subversie de posities 3 tot "
+                       "en met 9 beslaan");
         return nullptr;
     }
-    reason = "its header answers to no " + std::string(userLayouts ? "" : "built-in ") + "definition: code '" +
-             Printable(key->code) + "', version '" + Printable(key->versie) + "', subversion '" +
-             Printable(key->subversie) + "' (positions 3-5, 6-7, 8-9)";
+    reason = Words("its header answers to no ", "de voorloop hoort bij geen ") +
+             (userLayouts ? std::string() : Words("built-in ", "ingebouwde ")) + Words("definition: code '", "definitie: code '") +
+             Printable(key->code) + Words("', version '", "', versie '") + Printable(key->versie) +
+             Words("', subversion '", "', subversie '") + Printable(key->subversie) +
+             Words("' (positions 3-5, 6-7, 8-9)", "' (posities 3-5, 6-7, 8-9)");
     if (!userLayouts)
-        reason += "; --layouts DIR adds your own layout files";
+        reason += Words("; --layouts DIR adds your own layout files", "; --layouts MAP voegt uw eigen layoutbestanden toe");
     return nullptr;
+}
+
+std::string NotText(TextPosition at) {
+    return Words("it is not a text file: a NUL byte at line ", "het is geen tekstbestand: een NUL-byte op regel ") +
+           std::to_string(at.line) + Words(", column ", ", kolom ") + std::to_string(at.column);
 }
 
 TextPosition PositionOf(std::string_view text, std::size_t offset) noexcept {
@@ -253,6 +265,26 @@ TextPosition PositionOf(std::string_view text, std::size_t offset) noexcept {
         }
     }
     return at;
+}
+
+std::string_view NulFinder::Feed(std::string_view bytes) noexcept {
+    if (found)
+        return {};
+    const std::size_t nul = bytes.find('\0');
+    const std::string_view before = bytes.substr(0, nul);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const char c = before[i];
+        if (c == '\r' || (c == '\n' && !lastCr)) {
+            ++at.line;
+            at.column = 1;
+        } else if (c != '\n') {
+            ++at.column;
+        }
+        lastCr = c == '\r';
+    }
+    if (nul != std::string_view::npos)
+        found = at;
+    return before;
 }
 
 }  // namespace korvex::cli

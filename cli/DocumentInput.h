@@ -56,10 +56,11 @@ public:
     [[nodiscard]] bool IsStandardInput() const noexcept { return standardInput; }
     [[nodiscard]] std::int64_t BytesRead() const noexcept { return bytesRead; }
 
-    // Reads the document through from its first slice `head` to decide the
-    // encoding `auto` stands for (encoding::Utf8Reader::Decided), then starts
-    // it again: the next Next() gives its first slice. Standard input is kept in
-    // a temporary file meanwhile. None on a read or write error (Reason()).
+    // Reads the document through from `head`, the slice the last Next() gave, to
+    // decide the encoding `auto` stands for (encoding::Utf8Reader::Decided) from
+    // there on, then goes back: the next Next() gives `head` again. Standard input
+    // is kept in a temporary file from `head` on meanwhile. None on a read or
+    // write error (Reason()). Before `head`, the document is taken to be ASCII.
     [[nodiscard]] std::optional<encoding::Encoding> DecideEncoding(std::string_view head);
 
     // Writes "korvex: NAME: reason" to err; Unreadable, to return.
@@ -123,5 +124,23 @@ struct TextPosition {
     std::int64_t column = 1;
 };
 [[nodiscard]] TextPosition PositionOf(std::string_view text, std::size_t offset) noexcept;
+
+// "it is not a text file: a NUL byte at line L, column C": check's and export's verdict alike.
+[[nodiscard]] std::string NotText(TextPosition at);
+
+// Where the first NUL byte of a document lies, fed its slices in order; lines
+// counted as the checks count them.
+class NulFinder {
+public:
+    // The bytes of the slice before its first NUL (all of them where it has
+    // none); once one is found, Found() tells where.
+    std::string_view Feed(std::string_view bytes) noexcept;
+    [[nodiscard]] const std::optional<TextPosition>& Found() const noexcept { return found; }
+
+private:
+    TextPosition at;
+    bool lastCr = false;
+    std::optional<TextPosition> found;
+};
 
 }  // namespace korvex::cli

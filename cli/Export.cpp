@@ -12,6 +12,7 @@
 #include "catalogue/Bericht.h"
 #include "checks/LineCheck.h"
 #include "cli/DocumentInput.h"
+#include "cli/OptionValues.h"
 #include "cli/Printable.h"
 #include "cli/RecordText.h"
 #include "cli/Subcommand.h"
@@ -36,14 +37,23 @@ struct Options {
 // Excel keeps at most this many characters in a text constant of a formula.
 constexpr std::size_t excelTextLimit = 255;
 
+// A spreadsheet runs a cell that begins with one of these as a formula (a tab or
+// a CR before one is skipped by some), whatever program wrote the file.
+bool StartsAsFormula(std::string_view value) noexcept {
+    return !value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos;
+}
+
 // A cell as RFC 4180 writes it: quoted where it holds the separator, a quote
-// or a line end, with its quotes doubled.
-void WriteCell(std::string_view value, char separator, std::ostream& out) {
+// or a line end, with its quotes doubled. A value that would be run as a
+// formula gets a ' before it, which spreadsheets take as "this is text"; only
+// --excel's own text formulas are written as formulas.
+void WriteCell(std::string_view value, char separator, std::ostream& out, bool formula = false) {
+    const std::string_view guard = !formula && StartsAsFormula(value) ? "'" : "";
     if (value.find_first_of(std::string{'"', '\r', '\n', separator}) == std::string_view::npos) {
-        out << value;
+        out << guard << value;
         return;
     }
-    out << '"';
+    out << '"' << guard;
     for (const char c : value) {
         if (c == '"')
             out << '"';
@@ -53,16 +63,22 @@ void WriteCell(std::string_view value, char separator, std::ostream& out) {
 }
 
 // Excel reads a cell ="000123" as the text 000123, where it would make 000123
-// the number 123, 20240115 a number and 1-2 a date.
-std::string ExcelText(std::string_view value) {
-    std::string formula = "=\"";
+// the number 123, 20240115 a number and 1-2 a date. The value is the formula's
+// text constant, never run, whatever it begins with. Excel takes a constant of
+// at most 255 characters: a longer value is written as a plain cell.
+void WriteExcelCell(std::string_view value, char separator, std::ostream& out) {
+    if (value.empty() || value.size() > excelTextLimit) {
+        WriteCell(value, separator, out);
+        return;
+    }
+    std::string text = "=\"";
     for (const char c : value) {
         if (c == '"')
-            formula += '"';
-        formula += c;
+            text += '"';
+        text += c;
     }
-    formula += '"';
-    return formula;
+    text += '"';
+    WriteCell(text, separator, out, true);
 }
 
 // The fields' names as column headings, each once: a name that repeats (as
@@ -145,17 +161,28 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
                 encoding::AppendUtf8(cell, value, *encoding);
                 value = cell;
             }
-            if (options.excel && !value.empty() && value.size() <= excelTextLimit)
-                WriteCell(ExcelText(value), separator, out);
+            if (options.excel)
+                WriteExcelCell(value, separator, out);
             else
                 WriteCell(value, separator, out);
         }
         out << '\n';
         return static_cast<bool>(out);
     };
+    // A NUL byte makes it no text file, as check says: no row from it on.
     LineSplitter lines(check.LongestRecord(), *encoding);
-    if (!SplitDocument(input, head, lines, onLine))
+    NulFinder nul;
+    bool goOn = true;
+    for (std::string_view slice = head; goOn && !slice.empty() && !nul.Found(); slice = input.Next())
+        goOn = lines.Feed(nul.Feed(slice), onLine);
+    if (input.Failed())
         return input.Fail(err, input.Reason());
+    if (const auto at = nul.Found()) {
+        out.flush();
+        return input.Fail(err, NotText(*at));
+    }
+    if (goOn)
+        lines.Finish(onLine);
     if (const ExitCode written = Finish(out, err); written != ExitCode::Ok)
         return written;
     if (otherLength > 0) {
@@ -192,18 +219,25 @@ Subcommand AddExport(CLI::App& korvex) {
         "the text 000123 (values over 255 bytes stay plain). Excel with Dutch settings\n"
         "expects ; between cells: --separator ';'.\n"
         "\n"
+        "A value or field name that begins with =, +, -, @, a tab or a CR is written with\n"
+        "a ' before it, so that no spreadsheet runs it as a formula (with --excel, values\n"
+        "are text formulas, never run).\n"
+        "\n"
         "Exit status: 0 written; 1 written, but lines of the record had another length\n"
-        "(named on standard error); 2 the file cannot be read or recognised, or its\n"
-        "definition has no such record kind (or bad usage).");
+        "(named on standard error); 2 the file cannot be read or recognised, holds a NUL\n"
+        "byte (no text file: nothing from that line on is written), or its definition\n"
+        "has no such record kind (or bad usage).");
     command->add_option("FILE", options->file, "An EI file; - for standard input")->required();
     command->add_option("--record", options->record, "The record kind to write, e.g. 04")->required();
     command->add_flag("--keep-blanks", options->keepBlanks, "Keep the values' trailing blanks");
     command->add_flag("--excel", options->excel, "Write each value as =\"value\", which Excel keeps as text");
     command->add_option("--separator", options->separator, "Between cells: , or ; or tab")
-        ->check(CLI::IsMember({",", ";", "tab"}))
+        ->transform(OneOf({",", ";", "tab"}))
+        ->type_name("SEP")
         ->capture_default_str();
     command->add_option("--header", options->header, "The header row: the fields' naam, or their element nummer")
-        ->check(CLI::IsMember({"naam", "nummer"}))
+        ->transform(OneOf({"naam", "nummer"}))
+        ->type_name("WHAT")
         ->capture_default_str();
     AddEncodingOption(*command, options->encoding);
     options->layoutsOption = command->add_option(

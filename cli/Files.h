@@ -2,19 +2,28 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace korvex::cli {
 
+// Opens a file to read, in binary. On failure null, and reason says why in the words
+// every command uses ("there is no such file", "this is a folder, not a file", "the file
+// cannot be opened: Permission denied").
+[[nodiscard]] std::FILE* OpenToRead(const std::filesystem::path& path, std::string& reason);
+
 // Reads at most limit + 1 bytes, so that a larger file is told apart without reading it
-// all. On failure, says why in reason ("there is no such file").
+// all. On failure, says why in reason (as OpenToRead).
 [[nodiscard]] bool ReadFilePart(const std::filesystem::path& path, std::size_t limit, std::string& bytes,
                                 std::string& reason);
 
-// Writes the text to a new file beside the target, then renames it over the target: the
-// target is the whole text or stays as it was. On failure, says why in reason.
+// Writes the text to a new file beside the target (made exclusively, so that nothing
+// that lies there is written through), then renames it over the target: the target is
+// the whole text or stays as it was. A target that exists must be a regular file (not a
+// device, a pipe, a folder or a symbolic link); its permissions are kept. On failure,
+// says why in reason.
 [[nodiscard]] bool ReplaceFile(const std::filesystem::path& target, std::string_view text, std::string& reason);
 
 // A path as given on the command line, as text to show (before Printable).

@@ -11,6 +11,7 @@
 #include "cli/Printable.h"
 #include "cli/Subcommand.h"
 #include "layouts/LayoutBericht.h"
+#include "layouts/LayoutFolder.h"
 #include "layouts/LayoutReader.h"
 
 namespace korvex::cli {
@@ -30,6 +31,11 @@ ExitCode Check(const Options& options, std::ostream& err) {
     for (const std::string& file : options.files) {
         const std::string shown = Printable(file, shownCharacters);
         std::string reason;
+        if (!IsLayoutFileName(Shown(std::filesystem::path(file).filename()))) {
+            err << "korvex: " << shown << ": a layout file's name ends in .layout\n";
+            faults = true;
+            continue;
+        }
         if (!ReadFilePart(std::filesystem::path(file), LayoutMaxFileBytes, bytes, reason)) {
             err << "korvex: " << shown << ": " << reason << '\n';
             unreadable = true;

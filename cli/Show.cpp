@@ -11,6 +11,7 @@
 #include "catalogue/Bericht.h"
 #include "checks/LineCheck.h"
 #include "cli/DocumentInput.h"
+#include "cli/OptionValues.h"
 #include "cli/Printable.h"
 #include "cli/RecordText.h"
 #include "cli/Subcommand.h"
@@ -165,7 +166,8 @@ Subcommand AddShow(CLI::App& korvex) {
         "or the line is of no record kind of its definition (or bad usage).");
     command->add_option("FILE", options->file, "An EI file; - for standard input")->required();
     command->add_option("--line", options->line, "The line to show, from 1")
-        ->check(CLI::PositiveNumber)
+        ->transform(DecimalNumber(1, "a line number"))
+        ->type_name("N")
         ->capture_default_str();
     AddEncodingOption(*command, options->encoding);
     options->layoutsOption = command->add_option(

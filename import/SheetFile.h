@@ -13,8 +13,13 @@
 
 namespace korvex {
 
-// A sheet file larger than this is not read; so is a workbook part that unpacks larger.
+// A sheet file larger than this is not read; nor is a workbook whose parts unpack to
+// more, together.
 inline constexpr std::size_t ImportMaxFileBytes = 64u * 1024u * 1024u;
+// A record-layout sheet has some thousands of cells of some tens of columns; these
+// keep what a hostile file costs a small multiple of its size.
+inline constexpr std::size_t ImportMaxCells = 2'000'000;      // held, in all its tables
+inline constexpr std::size_t ImportMaxColumns = 16'384;       // in a row: Excel's own, A to XFD
 
 enum class SheetFormat { Xlsx, Export };
 

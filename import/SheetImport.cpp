@@ -349,7 +349,10 @@ private:
     void ReadRows() {
         const Columns& c = table_.columns;
         std::map<std::string, std::size_t> index;  // record kind -> records_
-        for (std::size_t i = table_.headerIndex + 1; i < table_.sheet->rows.size(); ++i) {
+        // Past the faults listed, the rest of the sheet is not read: a sheet of a
+        // million bad rows costs no more than one of fifty.
+        for (std::size_t i = table_.headerIndex + 1; i < table_.sheet->rows.size() && faults_.size() <= ImportMaxFaults;
+             ++i) {
             const SheetRow& row = table_.sheet->rows[i];
             const std::string_view kenmerkCell = Trim(Cell(row, c, Kenmerk));
             const std::string_view naamCell = Cell(row, c, Naam);
@@ -385,6 +388,13 @@ private:
                 record.naam = SentenceCase(Trim(Cell(row, c, Recordnaam)));
             if (FieldRow field; ReadField(row, field, kenmerk))
                 record.fields.push_back(std::move(field));
+            if (record.fields.size() > LayoutMaxFields) {
+                Add(K::TooMany, Where(record.firstRow), "record " + kenmerk + " has more than " +
+                                                            std::to_string(LayoutMaxFields) +
+                                                            " fields; a record has at most " +
+                                                            std::to_string(LayoutMaxFields));
+                return;
+            }
         }
         if (records_.empty())
             Add(K::NoHeaderRecord, {},
@@ -625,10 +635,6 @@ private:
                                     std::to_string(LayoutMaxRecords));
         for (const Record& record : records_) {
             const std::string name = "record " + record.kenmerk;
-            if (record.fields.size() > LayoutMaxFields)
-                Add(K::TooMany, Where(record.firstRow), name + " has " + std::to_string(record.fields.size()) +
-                                                            " fields; a record has at most " +
-                                                            std::to_string(LayoutMaxFields));
             bool placed = true;
             std::int64_t next = 1;  // where the next field is to start; 0 where not known
             const FieldRow* previous = nullptr;

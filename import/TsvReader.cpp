@@ -2,6 +2,7 @@
 // write, split into rows and cells by libcsv (fields with a tab, a quote or a line end
 // in them come between double quotes, a quote in them doubled).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,21 +85,41 @@ std::string Decode(std::string_view bytes) {
     return FromWindows1252(bytes);
 }
 
+// Rows of cells; an empty cell is only counted until a cell after it in its row
+// has text, so that a row of nothing but tabs costs nothing.
 struct Collector {
     SheetTable table;
     SheetRow row;
     std::int32_t number = 1;
+    std::size_t emptyCells = 0;  // since the row's last cell with text
+    std::size_t cells = 0;       // held (up to the last with text of each row), in all rows
+    std::optional<ImportFault> fault;
 
     static void Field(void* data, std::size_t size, void* self) {
         auto& c = *static_cast<Collector*>(self);
-        c.row.cells.emplace_back(data == nullptr ? std::string() : std::string(static_cast<const char*>(data), size));
+        if (c.fault)
+            return;
+        if (data == nullptr || size == 0) {
+            ++c.emptyCells;
+        } else if (c.row.cells.size() + c.emptyCells >= ImportMaxColumns) {
+            c.fault = ImportFault{ImportFaultKind::TooLarge, "row " + std::to_string(c.number),
+                                  "the row has more than " + std::to_string(ImportMaxColumns) +
+                                      " columns, too many for a record-layout sheet"};
+        } else if ((c.cells += c.emptyCells + 1) > ImportMaxCells) {
+            c.fault = ImportFault{ImportFaultKind::TooLarge, {},
+                                  "the export has more than " + std::to_string(ImportMaxCells) +
+                                      " cells, too many for a record-layout sheet"};
+        } else {
+            c.row.cells.resize(c.row.cells.size() + c.emptyCells);
+            c.emptyCells = 0;
+            c.row.cells.emplace_back(static_cast<const char*>(data), size);
+        }
     }
     static void RowEnd(int, void* self) {
         auto& c = *static_cast<Collector*>(self);
         c.row.number = c.number++;
-        while (!c.row.cells.empty() && c.row.cells.back().empty())
-            c.row.cells.pop_back();
-        if (!c.row.cells.empty())
+        c.emptyCells = 0;
+        if (!c.row.cells.empty() && !c.fault)
             c.table.rows.push_back(std::move(c.row));
         c.row = {};
     }
@@ -131,6 +152,10 @@ SheetFile ReadExport(std::string_view bytes) {
                                   &collector) == text.size() &&
                         csv_fini(&parser, Collector::Field, Collector::RowEnd, &collector) == 0;
     csv_free(&parser);
+    if (collector.fault) {
+        file.fault = std::move(collector.fault);
+        return file;
+    }
     if (!parsed) {
         file.fault = ImportFault{ImportFaultKind::TooLarge, {}, "out of memory reading the export"};
         return file;

@@ -18,11 +18,14 @@ namespace korvex {
 
 namespace {
 
-// A worksheet of more cells than this is no record-layout sheet, which has some
-// thousands; the limit keeps a hostile file's cost bounded.
-constexpr std::size_t maxCells = 2'000'000;
-constexpr std::int64_t maxColumns = 16'384;  // Excel's own: A to XFD
-constexpr std::int64_t maxRows = 1'048'576;
+// A record-layout sheet has some thousands of cells; these keep a hostile file's
+// cost bounded. A part is parsed whole: its elements and attributes (counted by
+// their '<' and '=') cost some tens of bytes each, whatever few bytes they take.
+constexpr std::int64_t maxColumns = static_cast<std::int64_t>(ImportMaxColumns);
+constexpr std::int64_t maxRows = 1'048'576;  // Excel's own
+constexpr std::size_t maxMarkup = 2'000'000;  // in a part
+// The text of the cells together: a shared string is counted each time a cell takes it.
+constexpr std::size_t maxCellText = ImportMaxFileBytes;
 
 // --- The ZIP archive, read from memory through minizip's I/O hooks ---
 
@@ -101,7 +104,7 @@ public:
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return Entry::Damaged;
-        if (info.uncompressed_size > ImportMaxFileBytes)
+        if (info.uncompressed_size > ImportMaxFileBytes - unpacked_)
             return Entry::TooLarge;
         if (unzOpenCurrentFile(zip_) != UNZ_OK)
             return Entry::Damaged;
@@ -118,7 +121,7 @@ public:
                 break;
             out.append(buffer, static_cast<std::size_t>(count));
             // The header's size may lie; the bytes do not.
-            if (out.size() > ImportMaxFileBytes) {
+            if (out.size() > ImportMaxFileBytes - unpacked_) {
                 result = Entry::TooLarge;
                 break;
             }
@@ -126,12 +129,15 @@ public:
         // Also where the CRC is checked.
         if (unzCloseCurrentFile(zip_) != UNZ_OK && result == Entry::Read)
             result = Entry::Damaged;
+        if (result == Entry::Read)
+            unpacked_ += out.size();
         return result;
     }
 
 private:
     Memory memory_;
     unzFile zip_ = nullptr;
+    std::size_t unpacked_ = 0;  // of all parts read: a part read again counts again
 };
 
 // --- XML, compared by local names: some writers give SpreadsheetML a prefix ---
@@ -243,19 +249,33 @@ private:
                 return true;
             return Failed(ImportFaultKind::Damaged, "the workbook lacks its part " + name);
         case Archive::Entry::TooLarge:
-            return Failed(ImportFaultKind::TooLarge, "the workbook's part " + name + " unpacks to more than " +
+            return Failed(ImportFaultKind::TooLarge, "the workbook's parts unpack to more than " +
                                                          std::to_string(ImportMaxFileBytes / (1024 * 1024)) +
-                                                         " MiB, too large for a record-layout sheet");
+                                                         " MiB (at its part " + name +
+                                                         "), too large for a record-layout sheet");
         case Archive::Entry::Damaged:
             return Failed(ImportFaultKind::Damaged,
                           "the workbook's part " + name + " cannot be unpacked: the file is damaged");
         }
-        const pugi::xml_parse_result parsed =
-            document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+        const std::size_t markup = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '<')) +
+                                   static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '='));
+        if (markup > maxMarkup)
+            return Failed(ImportFaultKind::TooLarge, "the workbook's part " + name + " holds more than " +
+                                                         std::to_string(maxMarkup) +
+                                                         " elements and attributes, too many for a record-layout sheet");
+        const pugi::xml_parse_result parsed = document.load_buffer(
+            bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
         if (!parsed)
             return Failed(ImportFaultKind::Damaged, "the workbook's part " + name + " is not well-formed XML (" +
                                                         parsed.description() + " at byte " +
                                                         std::to_string(parsed.offset) + ")");
+        // Entities are not expanded, and a name such as &xxe; is no field's: a workbook
+        // declares none, so a part that does is refused, not read with its references.
+        for (const pugi::xml_node node : document.children())
+            if (node.type() == pugi::node_doctype)
+                return Failed(ImportFaultKind::Damaged, "the workbook's part " + name +
+                                                            " declares a DOCTYPE (entities), which no Excel "
+                                                            "workbook does; it is not read");
         return true;
     }
 
@@ -388,7 +408,6 @@ private:
             return false;
         const pugi::xml_node data = Child(Child(document, "worksheet"), "sheetData");
         std::int64_t nextRow = 1;
-        std::size_t cells = 0;
         const auto damaged = [&](std::string what) {
             return Failed(ImportFaultKind::Damaged, "the worksheet '" + table.name + "' " + what);
         };
@@ -422,10 +441,18 @@ private:
                     return damaged("refers to a shared string it does not have, in row " + std::to_string(number));
                 if (text.empty())
                     continue;
-                if (++cells > maxCells)
-                    return Failed(ImportFaultKind::TooLarge, "the worksheet '" + table.name + "' has more than " +
-                                                                 std::to_string(maxCells) +
+                // A worksheet listed twice is read twice: the limits are the workbook's.
+                // Every cell up to this one's column is held, the empty ones too.
+                cells_ += static_cast<std::size_t>(column) + 1 - sheetRow.cells.size();
+                if (cells_ > ImportMaxCells)
+                    return Failed(ImportFaultKind::TooLarge, "the workbook has more than " +
+                                                                 std::to_string(ImportMaxCells) +
                                                                  " cells, too many for a record-layout sheet");
+                cellText_ += text.size();
+                if (cellText_ > maxCellText)
+                    return Failed(ImportFaultKind::TooLarge, "the workbook's cells hold more than " +
+                                                                 std::to_string(maxCellText / (1024 * 1024)) +
+                                                                 " MiB of text, too much for a record-layout sheet");
                 sheetRow.cells.resize(static_cast<std::size_t>(column) + 1);
                 sheetRow.cells[static_cast<std::size_t>(column)] = std::move(text);
             }
@@ -462,6 +489,8 @@ private:
     Archive archive_;
     std::vector<std::string> shared_;
     std::optional<Failure> failure_;
+    std::size_t cells_ = 0;     // held, in all worksheets
+    std::size_t cellText_ = 0;  // their bytes
 };
 
 }  // namespace

@@ -61,6 +61,10 @@ std::string Dutch(const LayoutFault& f) {
     case K::Unreadable: return "het bestand kan niet worden gelezen";
     case K::DuplicateClass:
         return f.subject + " staat al in " + f.word + "; dit bestand wordt niet gebruikt";
+    case K::NotARegularFile: return "dit is geen gewoon bestand; het wordt niet gelezen";
+    case K::FolderTooLarge:
+        return "de layoutbestanden ervoor zijn samen al " + N(f.value) + " bytes; ten hoogste " + N(f.expected) +
+               " worden gelezen";
     case K::NoRecords: return "het bestand bevat geen records";
     case K::NoHeaderRecord: return "het voorlooprecord 01 ontbreekt";
     case K::TooManyFaults:
@@ -160,6 +164,10 @@ std::string English(const LayoutFault& f) {
     case K::Unreadable: return "the file cannot be read";
     case K::DuplicateClass:
         return f.subject + " is already given by " + f.word + "; this file is not used";
+    case K::NotARegularFile: return "this is no regular file; it is not read";
+    case K::FolderTooLarge:
+        return "the layout files before it hold " + N(f.value) + " bytes together; at most " + N(f.expected) +
+               " are read";
     case K::NoRecords: return "the file has no records";
     case K::NoHeaderRecord: return "the header record 01 is missing";
     case K::TooManyFaults: return "more than " + N(f.value) + " faults; the rest is not checked";

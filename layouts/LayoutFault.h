@@ -12,6 +12,8 @@ enum class LayoutFaultKind {
     FileTooLarge,    // value: its size in bytes; expected: the limit
     Unreadable,      // the file could not be opened or read
     DuplicateClass,  // subject: the class; word: the earlier file that gives it
+    NotARegularFile,  // a folder, a device, a pipe or a link to nothing, named as a layout file: not read
+    FolderTooLarge,   // value: the bytes of the folder's files read before it; expected: the limit
     NoRecords,
     NoHeaderRecord,  // no record 01
     TooManyFaults,   // value: the number reported; the rest of the file is not checked

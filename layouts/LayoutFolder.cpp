@@ -12,7 +12,7 @@ namespace korvex {
 namespace {
 
 template <typename Char>
-bool EndsWithLayout(const std::basic_string<Char>& name) {
+bool EndsWithLayout(std::basic_string_view<Char> name) {
     constexpr std::string_view extension = ".layout";
     if (name.size() < extension.size())
         return false;
@@ -91,20 +91,23 @@ std::vector<Listed> List(const std::filesystem::path& folder, std::error_code& e
             break;
         }
         const fs::directory_entry& entry = *it;
-        if (!EndsWithLayout(entry.path().filename().native()))
+        const std::filesystem::path::string_type name = entry.path().filename().native();
+        if (!EndsWithLayout(std::basic_string_view<std::filesystem::path::value_type>(name)))
             continue;
         std::error_code entryError;
-        if (!entry.is_regular_file(entryError))
-            continue;
         Listed& file = listed.emplace_back();
         file.stamp.path = entry.path();
+        file.name = DisplayName(entry.path());
+        if (!entry.is_regular_file(entryError)) {
+            file.stamp.regular = false;
+            continue;
+        }
         file.stamp.size = entry.file_size(entryError);
         if (entryError)
             file.stamp.size = 0;
         file.stamp.modified = entry.last_write_time(entryError);
         if (entryError)
             file.stamp.modified = {};
-        file.name = DisplayName(entry.path());
     }
     std::sort(listed.begin(), listed.end(),
               [](const Listed& a, const Listed& b) { return NameLess(a.name, b.name) ||
@@ -138,6 +141,10 @@ LayoutFault FileFault(LayoutFaultKind kind) {
 
 }  // namespace
 
+bool IsLayoutFileName(std::string_view name) noexcept {
+    return EndsWithLayout(name);
+}
+
 LayoutFolderSignature SignLayoutFolder(const std::filesystem::path& folder) {
     std::error_code error;
     LayoutFolderSignature signature;
@@ -156,11 +163,26 @@ LayoutFolder LoadLayoutFolder(const std::filesystem::path& folder) {
     std::map<std::string, std::string> classes;  // class -> the file that gives it
     std::string text;
     std::vector<char> buffer(64 * 1024);
+    std::uintmax_t read = 0;  // bytes of the files read so far
     for (Listed& file : listed) {
         LayoutFileResult& entry = result.files.emplace_back();
         entry.path = std::move(file.stamp.path);
         entry.name = std::move(file.name);
-        if (!ReadFile(entry.path, file.stamp.size, text, buffer)) {
+        if (!file.stamp.regular) {
+            entry.faults.push_back(FileFault(LayoutFaultKind::NotARegularFile));
+            continue;
+        }
+        // A folder of many large files would cost memory and time past any real one.
+        if (read + std::min<std::uintmax_t>(file.stamp.size, LayoutMaxFileBytes) > LayoutMaxFolderBytes) {
+            LayoutFault fault = FileFault(LayoutFaultKind::FolderTooLarge);
+            fault.value = static_cast<std::int64_t>(read);
+            fault.expected = static_cast<std::int64_t>(LayoutMaxFolderBytes);
+            entry.faults.push_back(std::move(fault));
+            continue;
+        }
+        const bool readable = ReadFile(entry.path, file.stamp.size, text, buffer);
+        read += text.size();
+        if (!readable) {
             entry.faults.push_back(FileFault(LayoutFaultKind::Unreadable));
             continue;
         }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace korvex {
 // What a layout file looked like when the folder was listed.
 struct LayoutFileStamp {
     std::filesystem::path path;
+    bool regular = true;  // false: named as a layout file, but a folder, a device, a pipe...
     std::uintmax_t size = 0;
     std::filesystem::file_time_type modified{};
 
@@ -51,11 +53,21 @@ struct LayoutFolder {
     std::error_code error;
 };
 
-// The regular files of the folder whose names end in ".layout" (in any case), in order
-// of their names (letters compared without case, then byte by byte).
+// Whether a file name is a layout file's: it ends in ".layout", in any case.
+[[nodiscard]] bool IsLayoutFileName(std::string_view name) noexcept;
+
+// The layout files of a folder together are read up to this many bytes: a folder of
+// some hundred layouts holds a few MB. The files past it are named, not read.
+inline constexpr std::uintmax_t LayoutMaxFolderBytes = 16u * 1024u * 1024u;
+
+// The entries of the folder whose names end in ".layout" (in any case), in order of
+// their names (letters compared without case, then byte by byte); those that are no
+// regular file too, so that they are named rather than passed over.
 [[nodiscard]] LayoutFolderSignature SignLayoutFolder(const std::filesystem::path& folder);
 
-// Reads every layout file of the folder in that order, each of at most LayoutMaxFileBytes.
+// Reads every layout file of the folder in that order, each of at most LayoutMaxFileBytes
+// and all of them of at most LayoutMaxFolderBytes; an entry that is no regular file is
+// not read, with NotARegularFile as its fault.
 // A valid file is used unless an earlier file gives the same class; then it is not,
 // with DuplicateClass as its fault. Never throws for anything the folder holds.
 [[nodiscard]] LayoutFolder LoadLayoutFolder(const std::filesystem::path& folder);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -206,6 +207,86 @@ void BM_ToolCheckFile(benchmark::State& state) {
         state.counters["resident_growth_bytes"] = static_cast<double>(*peak - *residentBefore);
 }
 
+// Standard input of `bytes` bytes: a header, then the same faulty line over and over.
+class BadLines : public std::streambuf {
+public:
+    BadLines(std::string header, std::string line, std::size_t bytes)
+        : header(std::move(header)), line(std::move(line)), bytes(bytes) {}
+
+protected:
+    int_type underflow() override {
+        if (given >= bytes)
+            return traits_type::eof();
+        chunk = given == 0 ? header : std::string();
+        while (chunk.size() < slice)
+            chunk += line;
+        given += chunk.size();
+        setg(chunk.data(), chunk.data(), chunk.data() + chunk.size());
+        return traits_type::to_int_type(chunk.front());
+    }
+
+private:
+    std::string header, line, chunk;
+    std::size_t bytes;
+    std::size_t given = 0;
+};
+
+// Output that is counted, not kept.
+class CountingOutput : public std::streambuf {
+public:
+    long long written = 0;
+
+protected:
+    int_type overflow(int_type c) override {
+        ++written;
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        written += n;
+        return n;
+    }
+};
+
+// korvex check - with no cap on the findings listed (--max-per-rule 1000000000),
+// on state.range(0) MB of lines with three faults each; text (range(1) 0) or JSON
+// (1). The findings are written as they are found: the peak memory stays flat
+// however much input and however many findings.
+void BM_ToolCheckUncappedFindings(benchmark::State& state) {
+    korvex::checks::fixtures::Gz321Document doc;
+    const std::size_t at = doc.LineOf("04");
+    doc.Set(at, "Begindatum Prestatie", "20231301");
+    doc.Set(at, "Einddatum Prestatie", "20231399");
+    doc.Set(at, "Burgerservicenummer (bsn) Verzekerde", "123456789");
+    const std::string line = doc.lines[at] + '\n';
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * 1000000;
+    const std::vector<std::string_view> args = {
+        "check", "--max-per-rule", "1000000000", "--format", state.range(1) == 0 ? "text" : "json", "-"};
+    peakBytes = liveBytes.load();
+    const long long before = liveBytes;
+    const bool peakReset = ResetPeakResidentMemory();
+    const std::optional<long long> residentBefore = StatusBytes("VmRSS");
+    long long written = 0;
+    for (auto _ : state) {
+        BadLines input(doc.lines[0] + '\n', line, bytes);
+        CountingOutput counted;
+        std::ostream out(&counted);
+        std::ostringstream err;
+        std::streambuf* previous = std::cin.rdbuf(&input);
+        const korvex::cli::ExitCode code = korvex::cli::Run(args, out, err);
+        std::cin.rdbuf(previous);
+        if (code != korvex::cli::ExitCode::Faults) {
+            state.SkipWithError(("korvex check did not find the faults: " + err.str()).c_str());
+            return;
+        }
+        written = counted.written;
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    state.counters["output_bytes"] = static_cast<double>(written);
+    state.counters["heap_peak_bytes"] = static_cast<double>(peakBytes - before);
+    if (const auto peak = StatusBytes("VmHWM"); peakReset && peak && residentBefore)
+        state.counters["resident_growth_bytes"] = static_cast<double>(*peak - *residentBefore);
+}
+
 // One line at a time, as the plug-in checks the caret's line on every move.
 void BM_CheckCaretLine(benchmark::State& state) {
     const korvex::checks::fixtures::Gz321Document doc;
@@ -227,6 +308,13 @@ BENCHMARK(BM_FloorMemory)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckMemory)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorFile)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckFile)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToolCheckUncappedFindings)
+    ->Args({10, 0})
+    ->Args({200, 0})
+    ->Args({10, 1})
+    ->Args({200, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_ToolCheckFile)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckCaretLine);
 

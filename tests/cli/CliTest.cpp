@@ -40,6 +40,10 @@ TEST(CliCatalogue, ListsOneDefinitionFieldByFieldUnderAHeader) {
     EXPECT_EQ(Placed(lines[1]), "GZ340V0100\t249\t01\tVoorlooprecord\tKenmerk Record\t2\t0\t2\t\tM");
     EXPECT_EQ(Placed(lines[2]), "GZ340V0100\t249\t01\tVoorlooprecord\tCode Externe-integratiebericht\t3\t2\t5\tNNN\tM");
     EXPECT_EQ(Placed(lines.back()), "GZ340V0100\t249\t99\tSluitrecord\tReserve\t152\t18\t170\t\tS");
+    // A class is one class in any case, as show and check take it.
+    const Result lower = RunTool({"catalogue", "gz340v0100"});
+    EXPECT_EQ(lower.code, ExitCode::Ok);
+    EXPECT_EQ(lower.out, r.out);
 }
 
 TEST(CliCatalogue, CountsPositionsAsVektisSheetsWhenAsked) {
@@ -83,7 +87,6 @@ TEST(CliCatalogue, NamesTheClosestClassesToAnUnknownOne) {
         std::string_view asked;
         std::string_view message;
     } cases[] = {
-        {"zh308v0900", "no built-in definition named 'zh308v0900'; did you mean ZH308V0900?"},
         {"ZH308V0703", "'ZH308V0703'; closest: ZH308V0702, ZH308V0800, ZH308V0900\n"},
         {"zh308v0950", "closest: ZH308V0900, ZH308V0800, ZH308V0702\n"},
         {"ZH308", "closest: ZH308V0702, ZH308V0800, ZH308V0900\n"},
@@ -122,6 +125,44 @@ TEST(CliCatalogue, RefusesBadUsageWithTheUsageOnErr) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("Run 'korvex help"), std::string::npos) << r.err;
     }
+}
+
+// Numbers are decimal digits only, and every usage error says in plain words
+// what the option takes: no parser's type names, limits or capitals.
+TEST(CliUsage, OptionValuesAreReadAsWrittenAndRefusedInPlainWords) {
+    const struct {
+        std::vector<std::string_view> args;
+        std::string_view message;
+    } cases[] = {
+        {{"show", "x.asc", "--line", "0"},
+         "korvex: --line: '0' is less than 1; it takes a line number: a whole number from 1 up, in the digits 0-9\n"},
+        {{"show", "x.asc", "--line", "0x10"}, "--line: '0x10' is no number; it takes a line number"},
+        {{"show", "x.asc", "--line", "1e3"}, "--line: '1e3' is no number; it takes a line number"},
+        {{"show", "x.asc", "--line", "-3"}, "--line: '-3' is no number"},
+        {{"show", "x.asc", "--line", "99999999999999999999"}, "--line: '99999999999999999999' is too large"},
+        {{"show", "x.asc", "--line="}, "korvex: --line: a value is missing\n"},
+        {{"check", "--max-per-rule", "-1", "x.asc"},
+         "--max-per-rule: '-1' is no number; it takes a count: a whole number from 0 up, in the digits 0-9\n"},
+        {{"check", "--max-per-rule", "1.5", "x.asc"}, "'1.5' is no number"},
+        {{"check", "--lang", "fr", "x.asc"}, "korvex: --lang: 'fr' is not one of its values; it takes 'en', 'nl'\n"},
+        {{"check", "--format", "xml", "x.asc"}, "--format: 'xml' is not one of its values; it takes 'text', 'json'\n"},
+        {{"export", "x.asc", "--record", "04", "--separator", "|"},
+         "--separator: '|' is not one of its values; it takes ',', ';', 'tab'\n"},
+        {{"catalogue", "--positions", "sheet"}, "--positions: 'sheet' is not one of its values; it takes 'offset', 'vektis'"},
+        {{"catalogue", "A", "B"}, "korvex: the following argument was not expected: B\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(c.args.begin(), c.args.end())));
+        const Result r = RunTool(c.args);
+        EXPECT_EQ(r.code, ExitCode::Usage);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        for (const std::string_view parser : {"TEXT", "INT", "not in range", "Could not convert", "0.000000"})
+            EXPECT_EQ(r.err.find(parser), std::string::npos) << r.err;
+    }
+
+    // Leading zeros are decimal: 010 is ten, not the octal eight (show's --line: in DocumentCommandsTest).
+    const Result json = RunTool({"check", "--max-per-rule", "010", "--format", "json", "no-such-file.asc"});
+    EXPECT_NE(json.out.find("\"maxPerRule\": 10,"), std::string::npos) << json.out;
 }
 
 TEST(CliHelp, PrintsTheUsageOnOutWithSuccess) {

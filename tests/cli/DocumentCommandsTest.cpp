@@ -152,6 +152,122 @@ TEST_F(DocumentCommands, CheckCountsFindingsBeyondTheCapAndWritesTheSameAsJson) 
     EXPECT_EQ(report["language"], "nl");
 }
 
+// Standard input that ends only after `bytes` bytes of the same bad line, noting
+// how much of the output was written by the time half of it had been read.
+class BadLinesForever : public std::streambuf {
+public:
+    BadLinesForever(std::string header, std::string line, std::size_t bytes, const std::ostringstream& out)
+        : header(std::move(header)), line(std::move(line)), bytes(bytes), out(out) {}
+
+    std::size_t writtenAtHalf = 0;
+
+protected:
+    int_type underflow() override {
+        if (given >= bytes)
+            return traits_type::eof();
+        if (given >= bytes / 2 && writtenAtHalf == 0)
+            writtenAtHalf = out.str().size() + 1;  // + 1: noted, even when nothing was written
+        chunk = given == 0 ? header : std::string();
+        while (chunk.size() < 64 * 1024)
+            chunk += line;
+        given += chunk.size();
+        setg(chunk.data(), chunk.data(), chunk.data() + chunk.size());
+        return traits_type::to_int_type(chunk.front());
+    }
+
+private:
+    std::string header, line;
+    std::size_t bytes;
+    const std::ostringstream& out;
+    std::string chunk;
+    std::size_t given = 0;
+};
+
+// Findings are written as they are found, text and JSON alike: what an endless
+// input with no cap on findings has written long before its end.
+TEST_F(DocumentCommands, CheckWritesFindingsWhileItReads) {
+    Gz321Document doc;
+    doc.Set(doc.LineOf("04"), "Begindatum Prestatie", "20231301");
+    const std::string bad = doc.lines[doc.LineOf("04")] + '\n';
+    for (const std::string_view format : {"text", "json"}) {
+        SCOPED_TRACE(format);
+        std::ostringstream out, err;
+        BadLinesForever input(doc.lines[0] + '\n', bad, 8 * 1024 * 1024, out);
+        std::streambuf* previous = std::cin.rdbuf(&input);
+        const std::vector<std::string_view> args = {"check", "--format", format, "--max-per-rule", "1000000000", "-"};
+        const ExitCode code = cli::Run(args, out, err);
+        std::cin.rdbuf(previous);
+        EXPECT_EQ(code, ExitCode::Faults) << err.str();
+        // Half of 8 MiB of lines of 311 bytes: some 13000 findings already written.
+        EXPECT_GT(input.writtenAtHalf, 13000u * 60u) << out.str().substr(0, 300);
+        if (format == "json") {
+            const nlohmann::json report = nlohmann::json::parse(out.str());
+            EXPECT_EQ(report["files"][0]["findings"].size(), report["summary"]["findings"]);
+            EXPECT_GT(report["summary"]["findings"], 26000);
+            EXPECT_EQ(report["files"][0]["findings"][0]["message"], "invalid date: 20231301");
+        }
+    }
+}
+
+// Korvex's own words follow --lang as the findings do: the summary, the reasons
+// on standard error, and the JSON's error.
+TEST_F(DocumentCommands, CheckSaysEverythingInDutchWithLangNl) {
+    Gz321Document doc;
+    const std::string good = Write("good.asc", doc.Join());
+    doc.Set(doc.LineOf("04"), "Begindatum Prestatie", "20231301");
+    const std::string bad = Write("bad.asc", doc.Join());
+    const std::string missing = (folder / "missing.asc").string();
+    const std::string unknown = Write("unknown.asc", "01999" "0100\n");
+
+    const Result nl = RunTool({"check", "--lang", "nl", "--max-per-rule", "0", good, bad, missing, unknown});
+    EXPECT_EQ(nl.code, ExitCode::Unreadable);
+    EXPECT_EQ(nl.err, "korvex: " + missing + ": dit bestand bestaat niet\n" + "korvex: " + unknown +
+                          ": de voorloop hoort bij geen ingebouwde definitie: code '999', versie '01', subversie '00' "
+                          "(posities 3-5, 6-7, 8-9); --layouts MAP voegt uw eigen layoutbestanden toe\n");
+    EXPECT_EQ(nl.out, bad + ": 1 bevinding meer niet getoond, boven --max-per-rule 0: field.date 1\n" + unknown +
+                          ": 1 bevinding meer niet getoond, boven --max-per-rule 0: file.header.unrecognised 1\n"
+                          "korvex check: 4 bestanden, 33 regels: 2 bevindingen in 2 bestanden (2 niet getoond); "
+                          "2 bestanden onleesbaar of niet herkend (zie de standaardfout)\n");
+    const Result json = RunTool({"check", "--lang", "nl", "--format", "json", missing});
+    EXPECT_EQ(nlohmann::json::parse(json.out)["files"][0]["error"], "dit bestand bestaat niet");
+    // English stays the default, for the next command too.
+    EXPECT_NE(RunTool({"check", missing}).err.find(": there is no such file\n"), std::string::npos);
+}
+
+// One reason for one cause, whichever command meets it.
+TEST_F(DocumentCommands, EveryCommandGivesTheSameReason) {
+    fs::create_symlink(folder / "b.layout", folder / "a.layout");
+    fs::create_symlink(folder / "a.layout", folder / "b.layout");
+    const std::string loop = (folder / "a.layout").string();
+    const std::string reason = ": the file cannot be opened: Too many levels of symbolic links\n";
+    for (const std::vector<std::string_view>& args : std::vector<std::vector<std::string_view>>{
+             {"check", loop}, {"show", loop}, {"export", loop, "--record", "04"}, {"import", loop},
+             {"layout", "check", loop}}) {
+        SCOPED_TRACE(args.front());
+        const Result r = RunTool(args);
+        EXPECT_EQ(r.code, ExitCode::Unreadable);
+        EXPECT_EQ(r.err, "korvex: " + loop + reason);
+    }
+}
+
+// A NUL byte makes a file no text to export, as it is none to check.
+TEST_F(DocumentCommands, ExportRefusesANulByteAsCheckDoes) {
+    const Gz321Document doc;
+    std::string withNul = doc.Join();
+    withNul[5 * 311 + 20] = '\0';  // in the free text of the comment on line 6
+    const std::string file = Write("zero-byte.asc", withNul);
+    const std::string reason = "korvex: " + file + ": it is not a text file: a NUL byte at line 6, column 21\n";
+    const Result check = RunTool({"check", file});
+    EXPECT_EQ(check.code, ExitCode::Unreadable);
+    EXPECT_EQ(check.err, reason);
+    for (const std::string_view kind : {"04", "98"}) {
+        const Result r = RunTool({"export", file, "--record", kind});
+        EXPECT_EQ(r.code, ExitCode::Unreadable);
+        EXPECT_EQ(r.err, reason);
+        EXPECT_EQ(r.out.find('\0'), std::string::npos);
+    }
+}
+
 TEST_F(DocumentCommands, CheckReadsStandardInputForADash) {
     Gz321Document doc;
     doc.Set(doc.LineOf("02"), "Naam Verzekerde (01)", "");
@@ -176,21 +292,21 @@ TEST_F(DocumentCommands, CheckNamesEveryUncheckableFileAndGoesOn) {
         bool write;
         std::string_view reason;
         std::string_view finding;  // the engine's, for a header that answers to none
-        std::int64_t lines;        // of both files
+        std::int64_t lines;        // of both files: an unrecognised file's are counted too
     } cases[] = {
         {"missing.asc", "", false, "there is no such file", "", 16},
         {"folder.asc", "", false, "this is a folder, not a file", "", 16},
         {"empty.asc", "", true, "it is empty", "", 16},
         {"image.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), true,
-         "it is not a text file: a NUL byte at line 3, column 1", "file.header.unrecognised", 16},
+         "it is not a text file: a NUL byte at line 3, column 1", "file.header.unrecognised", 20},
         {"version.asc", otherVersion.Join(), true,
          "its header answers to no built-in definition: code '195', version '07', subversion '00' "
          "(positions 3-5, 6-7, 8-9); --layouts DIR adds your own layout files",
-         ":1:3: file.header.unrecognised: header not recognised: 1950700", 16},
+         ":1:3: file.header.unrecognised: header not recognised: 1950700", 32},
         {"bom.asc", "\xEF\xBB\xBF" + doc.Join(), true, "it starts with a byte-order mark", "file.header.unrecognised",
-         16},
+         32},
         {"short.asc", "01195\n", true, "its first line has 5 bytes: too short for a header record",
-         "file.header.unrecognised", 16},
+         "file.header.unrecognised", 17},
         {"zero-byte.asc", withNul, true, "it is not a text file: a NUL byte at line 6, column 21", "", 32},
     };
     for (const auto& c : cases) {
@@ -347,6 +463,8 @@ TEST_F(DocumentCommands, ShowPrintsALinesFieldsAlignedWithVektisPositions) {
     EXPECT_NE(trailer.out.find("\nTotaal Declaratiebedrag       " + numberAndType(totaal) + "52-62     00000008500\n"),
               std::string::npos)
         << trailer.out;
+    // Decimal, leading zeros and all: 010 is line ten, not the octal eight.
+    EXPECT_TRUE(RunTool({"show", file, "--line", "010"}).out.starts_with(file + ":10: record ")) << file;
 
     doc.lines[3].resize(300);
     doc.Set(4, "Kenmerk Record", "15");
@@ -485,6 +603,54 @@ TEST_F(DocumentCommands, ExportWritesOneRecordKindAsCsvWithItsValuesAsText) {
     EXPECT_NE(unknown.err.find("is GZ321V0100, which has no record kind '05'; its kinds: 01 Voorlooprecord, "),
               std::string::npos)
         << unknown.err;
+}
+
+// A value of the file or a name of a layout that a spreadsheet would run as a
+// formula is written as text, in either mode and whatever its length.
+TEST_F(DocumentCommands, ExportWritesNoCellThatASpreadsheetRuns) {
+    fs::create_directory(folder / "layouts");
+    Write("layouts/ts902.layout", R"(standaard  TS902
+versie     01
+subversie  00
+codes      998
+
+record 01 Voorlooprecord
+   1   2   2  N  -    M  Kenmerk Record
+   3   5   3  N  NNN  M  Code Externe-integratiebericht
+   6   7   2  N  -    M  Versienummer Berichtstandaard
+   8   9   2  N  -    C  Subversienummer Berichtstandaard
+  10 310 301  AN -    S  Reserve
+
+record 02 Waarden
+   1   2   2  N  -    M  Kenmerk Record
+   3  10   8  AN -    M  =HYPERLINK("http://x";"y")
+  11  18   8  AN -    M  +Plus
+  19  26   8  AN -    M  -Min
+  27  34   8  AN -    M  @At
+  35  42   8  AN -    M  Tab
+  43 310 268  AN -    M  Long
+)");
+    const std::string layouts = (folder / "layouts").string();
+    const std::string header = "01998" "0100" + std::string(301, ' ');
+    const std::string values = "02=1+2    +3      -4      @SUM(A1)\tcmd    ";
+    const std::string line = values + "=" + std::string(267, 'x');
+    ASSERT_EQ(line.size(), 310u);
+    const std::string file = Write("ts902.txt", header + '\n' + line + '\n');
+
+    const std::string headings = "Kenmerk Record,\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\",'+Plus,'-Min,'@At,Tab,Long";
+    const Result plain = RunTool({"export", "--layouts", layouts, file, "--record", "02"});
+    EXPECT_EQ(plain.code, ExitCode::Ok) << plain.err;
+    EXPECT_EQ(plain.out, headings + "\n02,'=1+2,'+3,'-4,'@SUM(A1),'\tcmd,'=" + std::string(267, 'x') + '\n');
+
+    const Result excel = RunTool({"export", "--layouts", layouts, file, "--record", "02", "--excel", "--separator", ";"});
+    EXPECT_EQ(excel.code, ExitCode::Ok) << excel.err;
+    const auto rows = Lines(excel.out);
+    ASSERT_EQ(rows.size(), 2u) << excel.out;
+    EXPECT_EQ(rows[0], "Kenmerk Record;\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\";'+Plus;'-Min;'@At;Tab;Long");
+    // Text formulas, never run; past Excel's 255 characters a plain cell, guarded.
+    const std::string formulas = "\"=\"\"02\"\"\";\"=\"\"=1+2\"\"\";\"=\"\"+3\"\"\";\"=\"\"-4\"\"\";"
+                                 "\"=\"\"@SUM(A1)\"\"\";\"=\"\"\tcmd\"\"\";'=";
+    EXPECT_EQ(rows[1], formulas + std::string(267, 'x'));
 }
 
 TEST_F(DocumentCommands, ExportNumbersFieldNamesThatRepeat) {

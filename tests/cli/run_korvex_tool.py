@@ -18,6 +18,7 @@ the tool then lists with the built-in definitions; where DIR is absent it says
 so and exits 77 (skipped).
 """
 import argparse
+import os
 import json
 import subprocess
 import sys
@@ -72,7 +73,7 @@ def main():
         for name, data in (("stdout", done.stdout), ("stderr", done.stderr)):
             lone_lf = data.replace(b"\r\n", b"").count(b"\n")
             if windows and lone_lf:
-                failures.append(f"{args}: {name} has {lone_lf} line(s) without CR LF")
+                failures.append(f"{args}: {name} has {lone_lf} line(s) without CR LF: {data[:300]!r}")
             if not windows and b"\r" in data:
                 failures.append(f"{args}: {name} has a CR")
             texts.append(data.replace(b"\r\n", b"\n").decode("utf-8"))
@@ -126,7 +127,7 @@ def main():
     # Non-ASCII names pass as UTF-8 bytes.
     expect(["catalogue", "AW319V0104"], 0, out_has=["AW319V0104\t"])
 
-    expect(["catalogue", "zh308v0900"], 3, err_has=["ZH308V0900"])
+    expect(["catalogue", "zh308v0900"], 0, out_has=["ZH308V0900\t101\t01\tVoorlooprecord\tKenmerk Record\t"])
     expect(["catalogue", "ZH308V0703"], 3, err_has=["closest: ZH308V0702, ZH308V0800, ZH308V0900"])
     expect([], 2, err_has=[usage])
     expect(["katalogus"], 2, err_has=["katalogus", "korvex help"])
@@ -136,7 +137,7 @@ def main():
     expect(["catalogue", HOSTILE], 3, err_has=["\\x1B[2J\\x07yyy", "..."])
     expect(["catalogue", "ZH308V0702", HOSTILE], 2, err_has=["\\x1B[2J\\x07yyy", "..."])
     with tempfile.TemporaryDirectory() as folder:
-        check_documents(Path(folder), expect, failures)
+        check_documents(Path(folder), expect, failures, windows, options)
     with tempfile.TemporaryDirectory() as temporary:
         import_cases(Path(temporary), expect, failures)
     return summary(failures, options)
@@ -179,9 +180,10 @@ def import_cases(temporary, expect, failures):
                     "'Burgerservicenummer (bsn) Verzekerde' (row 13) ends at 9: positions 10 to 11 are in no field"])
     if kept.read_bytes() != b"as it was":
         failures.append("import -o FILE of a sheet with a fault changed the file")
-    expect(["import", str(sheets / "truncated.xlsx")], 1, err_has=["truncated.xlsx: ", "damaged or incomplete"])
-    expect(["import", str(sheets / "notes.txt")], 1, err_has=["notes.txt: this is not a record-layout sheet"])
-    expect(["import", str(sheets / "old.xls")], 1, err_has=["save it as an Excel workbook (.xlsx)"])
+    # A file that cannot be read as a sheet: 2, as for one that cannot be read at all.
+    expect(["import", str(sheets / "truncated.xlsx")], 2, err_has=["truncated.xlsx: ", "damaged or incomplete"])
+    expect(["import", str(sheets / "notes.txt")], 2, err_has=["notes.txt: this is not a record-layout sheet"])
+    expect(["import", str(sheets / "old.xls")], 2, err_has=["save it as an Excel workbook (.xlsx)"])
     expect(["import", str(sheets / "absent.xlsx")], 2, err_has=["absent.xlsx: there is no such file"])
     expect(["import"], 2, err_has=["SHEET is required", "Usage: korvex import"])
     expect(["import", str(sheets / "small.xlsx"), "-o", str(out / "no" / "such" / "x.layout")], 4,
@@ -216,22 +218,14 @@ def real_sheets(folder, expect):
                               ("GZ321v1.0_export_195_01.txt", "GZ321V0100")):
             expect(["import", str(folder / sheet), "-o", temporary], 0, out_has=[f"{klasse}.layout"])
             built_in = expect(["catalogue", klasse], 0)
-            rows = [row.split("\t") for row in built_in.splitlines()[1:]]
-            if any(row[10] for row in rows):
-                expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
-            else:
-                # The built-in definition does not carry the sheet's element numbers, types, keys
-                # and code lists yet: the fields' places are compared.
-                imported = expect(["catalogue", "--layouts", temporary, klasse], 0)
-                if [row.split("\t")[:10] for row in imported.splitlines()] != \
-                        [row.split("\t")[:10] for row in built_in.splitlines()]:
-                    expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
-    expect(["import", str(folder / "ZH308v9.0_BERu2.xls")], 1, err_has=["Excel 97-2003 workbook (.xls)"])
+            expect(["catalogue", "--layouts", temporary, klasse], 0, out=built_in)
+    expect(["import", str(folder / "ZH308v9.0_BERu2.xls")], 2, err_has=["Excel 97-2003 workbook (.xls)"])
 
 
-def check_documents(folder, expect, failures):
+def check_documents(folder, expect, failures, windows, options):
     """check, show and export on files and standard input: the exit codes, the
-    streams, and on Windows standard input read in binary mode."""
+    streams, and on Windows standard input read in binary mode and wildcards
+    expanded by the program itself."""
     layouts = folder / "layouts"
     layouts.mkdir()
     (layouts / "ts901.layout").write_text(LAYOUT, encoding="utf-8")
@@ -264,6 +258,22 @@ def check_documents(folder, expect, failures):
 
     expect(["check", str(folder / "missing.txt")], 2, err_has=["missing.txt: there is no such file"],
            out_on_failure=True)
+    if windows:
+        # cmd.exe hands *.txt over as it is: korvex.exe expands it; what matches nothing stays.
+        expect(["check", *use, str(folder / "*.txt")], 1, out_on_failure=True,
+               out_has=[f"broken.txt:3:3: field.date: invalid date: 20241301 [Datum]\n",
+                        "korvex check: 2 files, 6 lines: 1 finding in 1 file\n"])
+        expect(["check", *use, str(folder / "*.none")], 2, out_on_failure=True,
+               err_has=["*.none: there is no such file"])
+    else:
+        # A folder as standard input: the reason in the tool's words, not the C++ library's.
+        stdin = os.open(folder, os.O_RDONLY)
+        try:
+            done = subprocess.run([options.tool, "check", "-"], stdin=stdin, capture_output=True, timeout=60)
+        finally:
+            os.close(stdin)
+        if done.returncode != 2 or done.stderr != b"korvex: <stdin>: standard input is a folder, not a file\n":
+            failures.append(f"check - < folder: exit {done.returncode}, stderr {done.stderr[:200]!r}")
     expect(["check", str(folder)], 2, err_has=["this is a folder, not a file"], out_on_failure=True)
     expect(["check", "-"], 2, err_has=["korvex: <stdin>: it is empty"], out_on_failure=True)
     expect(["check", str(correct)], 2, err_has=["code '999'", "--layouts DIR"], out_on_failure=True,

@@ -3,6 +3,7 @@
 // make_fixtures.py into KORVEX_IMPORT_FIXTURES.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -114,7 +115,13 @@ TEST(ImportFiles, RefusesWhatIsNoSheetWithTheReason) {
         {"truncated.xlsx", ImportFaultKind::Damaged, "its contents cannot be read: it is damaged or incomplete"},
         {"bad-xml.xlsx", ImportFaultKind::Damaged, "xl/worksheets/sheet2.xml is not well-formed XML"},
         {"bad-index.xlsx", ImportFaultKind::Damaged, "refers to a shared string it does not have, in row 7"},
-        {"bomb.xlsx", ImportFaultKind::TooLarge, "xl/worksheets/sheet2.xml unpacks to more than 64 MiB"},
+        {"bomb.xlsx", ImportFaultKind::TooLarge, "unpack to more than 64 MiB (at its part xl/worksheets/sheet2.xml)"},
+        // Refused, not read with its entity's name as a field.
+        {"doctype.xlsx", ImportFaultKind::Damaged, "xl/sharedStrings.xml declares a DOCTYPE (entities)"},
+        // What a hostile workbook costs is bounded, whatever it unpacks to.
+        {"markup.xlsx", ImportFaultKind::TooLarge, "xl/worksheets/sheet1.xml holds more than 2000000 elements"},
+        {"wide.xlsx", ImportFaultKind::TooLarge, "the workbook has more than 2000000 cells"},
+        {"echo.xlsx", ImportFaultKind::TooLarge, "the workbook's cells hold more than 64 MiB of text"},
         {"spreadsheet.ods", ImportFaultKind::NotAWorkbook, "holds no Excel workbook"},
         {"old.xls", ImportFaultKind::OldExcel, "save it as an Excel workbook (.xlsx) and import that"},
         {"notes.txt", ImportFaultKind::NotASheet, "neither an .xlsx workbook nor a tab-separated export"},
@@ -133,6 +140,35 @@ TEST(ImportFiles, RefusesWhatIsNoSheetWithTheReason) {
     const SheetFile binary = ReadSheetBytes(std::string("Recordcode\0\x01\x02", 13));
     ASSERT_TRUE(binary.fault);
     EXPECT_EQ(binary.fault->kind, ImportFaultKind::NotASheet);
+}
+
+// An export's cost is bounded by what it holds: empty cells cost nothing until a
+// cell with text follows them, and a row or a sheet beyond any real one is refused.
+TEST(ImportExport, BoundsWhatAHostileExportCosts) {
+    std::string cells;
+    for (int i = 0; i < 1'000'001; ++i)
+        cells += "a\tb\n";
+    const struct {
+        std::string_view name;
+        std::string bytes;
+        std::optional<std::string_view> fault;
+    } cases[] = {
+        {"tabs only", std::string(8 * 1024 * 1024, '\t') + "\n", std::nullopt},
+        {"a row of 16384 columns", std::string(16383, '\t') + "x\n", std::nullopt},
+        {"a row of 16385 columns", std::string(16384, '\t') + "x\n", "row 1: the row has more than 16384 columns"},
+        {"2000002 cells", cells, "the export has more than 2000000 cells"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SheetFile file = ReadExport(c.bytes);
+        if (!c.fault) {
+            EXPECT_FALSE(file.fault);
+            continue;
+        }
+        ASSERT_TRUE(file.fault);
+        EXPECT_EQ(file.fault->kind, ImportFaultKind::TooLarge);
+        EXPECT_NE(Describe(*file.fault).find(*c.fault), std::string::npos) << Describe(*file.fault);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,12 @@ and 902, records 01, 02, 03 (a debtor record) and 99 of 40 positions.
 - bad-index.xlsx, bad-xml.xlsx: small.xlsx with a shared string it does not
   have, and with a worksheet that is not well-formed;
 - bomb.xlsx: small.xlsx whose worksheet unpacks to 65 MiB from 64 KiB;
+- doctype.xlsx: small.xlsx whose shared strings declare an entity and name it
+  (&xxe;) as a field;
+- markup.xlsx, wide.xlsx, echo.xlsx: small.xlsx with a title worksheet of 2.1
+  million empty elements (8 MiB from some kB), of 130 rows each with a cell in
+  the last column (2.1 million cells held), and of 100 cells that take one
+  shared string of 1 MiB (100 MiB of cell text);
 - spreadsheet.ods: a ZIP archive with no Excel workbook in it;
 - old.xls: the signature of an Excel 97-2003 file;
 - ZZ901v2.3_export_901_02.txt: the tab-separated export of the same sheet, in Windows-1252,
@@ -180,6 +186,33 @@ def main(folder):
         parts["xl/worksheets/sheet2.xml"] += " " * (65 * 1024 * 1024)
 
     xlsx(folder / "bomb.xlsx", ROWS, bomb)
+
+    def doctype(parts):
+        strings = parts["xl/sharedStrings.xml"]
+        declaration = strings.index("\n") + 1
+        parts["xl/sharedStrings.xml"] = (strings[:declaration] + '<!DOCTYPE sst [<!ENTITY xxe SYSTEM "file:///etc/passwd">]>' +
+                                         strings[declaration:].replace("RESERVE", "&xxe;"))
+
+    def markup(parts):
+        parts["xl/worksheets/sheet1.xml"] = parts["xl/worksheets/sheet1.xml"].replace(
+            "</sheetData>", "</sheetData>" + "<b/>" * 2_100_000)
+
+    def wide(parts):
+        rows = "".join(f'<row r="{n}"><c r="XFD{n}"><v>1</v></c></row>' for n in range(10, 140))
+        parts["xl/worksheets/sheet1.xml"] = parts["xl/worksheets/sheet1.xml"].replace("</sheetData>", rows + "</sheetData>")
+
+    def echo(parts):
+        parts["xl/sharedStrings.xml"] = parts["xl/sharedStrings.xml"].replace(
+            "</sst>", "<si><t>" + "x" * (1024 * 1024) + "</t></si></sst>")
+        index = parts["xl/sharedStrings.xml"].count("<si>") - 1
+        cells = "".join(f'<c r="{column_name(n)}10" t="s"><v>{index}</v></c>' for n in range(100))
+        parts["xl/worksheets/sheet1.xml"] = parts["xl/worksheets/sheet1.xml"].replace(
+            "</sheetData>", f'<row r="10">{cells}</row></sheetData>')
+
+    xlsx(folder / "doctype.xlsx", ROWS, doctype)
+    xlsx(folder / "markup.xlsx", ROWS, markup)
+    xlsx(folder / "wide.xlsx", ROWS, wide)
+    xlsx(folder / "echo.xlsx", ROWS, echo)
     whole = (folder / "small.xlsx").read_bytes()
     (folder / "truncated.xlsx").write_bytes(whole[: len(whole) * 2 // 3])
     with zipfile.ZipFile(folder / "spreadsheet.ods", "w") as archive:

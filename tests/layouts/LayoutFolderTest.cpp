@@ -115,10 +115,11 @@ TEST_F(LayoutFolderTest, UsesTheGoodFilesAndNamesTheOthers) {
     Write("notes.txt", "not a layout");
     Write("e.layout.bak", NewClass());
     fs::create_directory(folder / "f-folder.layout");
+    fs::create_symlink(folder / "nowhere", folder / "g-dangling.layout");
 
     LayoutFolder loaded = LoadLayoutFolder(folder);
     EXPECT_FALSE(loaded.error);
-    ASSERT_EQ(loaded.files.size(), 4u);
+    ASSERT_EQ(loaded.files.size(), 6u);
     EXPECT_EQ(loaded.files[0].name, "A-new.LAYOUT");
     EXPECT_EQ(loaded.files[1].name, "b-aw319.layout");
     EXPECT_TRUE(loaded.files[0].used);
@@ -137,6 +138,15 @@ TEST_F(LayoutFolderTest, UsesTheGoodFilesAndNamesTheOthers) {
     ASSERT_EQ(again.faults.size(), 1u);
     EXPECT_EQ(Describe(again.faults[0], Language::English),
               "AW319V0104 is already given by b-aw319.layout; this file is not used");
+
+    // Named as layout files, but none: named, not passed over.
+    for (const std::size_t i : {4u, 5u}) {
+        EXPECT_FALSE(loaded.files[i].used);
+        ASSERT_EQ(loaded.files[i].faults.size(), 1u);
+        EXPECT_EQ(Describe(loaded.files[i].faults[0], Language::English), "this is no regular file; it is not read");
+    }
+    EXPECT_EQ(loaded.files[4].name, "f-folder.layout");
+    EXPECT_EQ(loaded.files[5].name, "g-dangling.layout");
 
     Berichtdefinities::Install(TakeDefinitions(loaded));
     EXPECT_EQ(Berichtdefinities::FindBericht("430", "01", "04")->FindRegel("01")->Naam,
@@ -175,6 +185,29 @@ TEST_F(LayoutFolderTest, AFileOverTheLimitIsNotRead) {
     ASSERT_EQ(loaded.files.size(), 1u);
     ASSERT_EQ(loaded.files[0].faults.size(), 1u);
     EXPECT_EQ(loaded.files[0].faults[0].kind, LayoutFaultKind::FileTooLarge);
+}
+
+// A folder of many large files is read up to a budget, far past any real one: the
+// files beyond it are named, not read.
+TEST_F(LayoutFolderTest, FilesPastTheFoldersBudgetAreNotRead) {
+    static_assert(LayoutMaxFolderBytes == 4 * LayoutMaxFileBytes);
+    Write("a.layout", NewClass());
+    for (const char* name : {"b.layout", "c.layout", "d.layout", "e.layout"}) {
+        Write(name, "");
+        fs::resize_file(folder / name, LayoutMaxFileBytes);  // sparse: costs no disk
+    }
+    const LayoutFolder loaded = LoadLayoutFolder(folder);
+    ASSERT_EQ(loaded.files.size(), 5u);
+    EXPECT_TRUE(loaded.files[0].used);
+    for (std::size_t i = 1; i < 4; ++i) {
+        ASSERT_FALSE(loaded.files[i].faults.empty());
+        EXPECT_EQ(loaded.files[i].faults[0].kind, LayoutFaultKind::LineTooLong) << "read: " << loaded.files[i].name;
+    }
+    ASSERT_EQ(loaded.files[4].faults.size(), 1u);
+    const std::uintmax_t before = NewClass().size() + 3 * LayoutMaxFileBytes;
+    EXPECT_EQ(Describe(loaded.files[4].faults[0], Language::English),
+              "the layout files before it hold " + std::to_string(before) + " bytes together; at most 16777216 are "
+              "read");
 }
 
 }  // namespace
