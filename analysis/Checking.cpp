@@ -110,6 +110,30 @@ struct InView {
 };
 std::optional<InView> squiggled;
 
+// The documents that got squiggles since the checks went on. Indicators
+// belong to a document, and a document shown in neither view can only be
+// reached once it is shown again (switching a view's document would change
+// what the user sees): while the checks are off, each loses its squiggles at
+// its next update.
+std::vector<std::uintptr_t> squiggledDocuments;
+
+void NoteSquiggled(std::uintptr_t document) {
+    if (std::find(squiggledDocuments.begin(), squiggledDocuments.end(), document) == squiggledDocuments.end())
+        squiggledDocuments.push_back(document);
+}
+
+// Clears the squiggles of the document the view shows; `always` for one that
+// may carry them whether or not it is listed.
+void ClearSquiggles(Editor& editor, bool always) {
+    const auto listed = std::find(squiggledDocuments.begin(), squiggledDocuments.end(), editor.DocumentId());
+    if (listed == squiggledDocuments.end() && !always)
+        return;
+    if (listed != squiggledDocuments.end())
+        squiggledDocuments.erase(listed);
+    DocumentBounds bounds(editor);
+    ClearIndicator(editor, bounds, Main::SCE_INDIC_CHECK);
+}
+
 std::string Place(const checks::Finding& finding) {
     return std::to_string(finding.line + 1) + ":" + std::to_string(finding.columnStart + 1);
 }
@@ -197,12 +221,18 @@ void Main::StopChecks() {
     checksOn = false;
     ForgetChecks();
     if (views) {
-        Editor& editor = views->Current();
-        DocumentBounds bounds(editor);
-        ClearIndicator(editor, bounds, SCE_INDIC_CHECK);
+        ClearSquiggles(views->Current(), true);
+        if (Editor* other = views->Other())
+            ClearSquiggles(*other, false);
     }
     if (form)
         form->HideChecks();
+}
+
+void Main::ClearSquigglesLeftBehind() {
+    if (checksOn || squiggledDocuments.empty() || !views)
+        return;
+    ClearSquiggles(views->Current(), false);
 }
 
 bool Main::FileCheckRunning() noexcept {
@@ -321,35 +351,51 @@ void Main::CheckInView(bool charAdded, Line caretLine, Position lineStart, Posit
 
     std::vector<Span> wanted;
     if (rules) {
-        for (Line line = view.first; line <= view.last; ++line) {
-            const Position start = editor.PositionFromLine(line);
-            const Span text = bounds.Clamp(start, editor.LineEndPosition(line) - start);
+        std::vector<Span> line;
+        for (Line number = view.first; number <= view.last; ++number) {
+            const Position start = editor.PositionFromLine(number);
+            const Span text = bounds.Clamp(start, editor.LineEndPosition(number) - start);
             const std::string_view bytes = editor.RangePointer(text.start, text.length);
             findings.found.clear();
-            rules->Check(bytes, line, findings);
+            rules->Check(bytes, number, findings);
             if (findings.found.empty())
                 continue;
             LineColumns columns(editor, bounds, text.start, text.End(), bytes);
+            // A line's findings need not come in column order (a line too long
+            // is said before its fields) and may overlap: their union is marked.
+            line.clear();
             for (const checks::Finding& finding : findings.found) {
                 const Span span = bounds.Clamp(columns.Columns(finding.columnStart, finding.columnEnd));
-                if (span.length <= 0 || (!wanted.empty() && span.start < wanted.back().End()))
-                    continue;
+                if (span.length > 0)
+                    line.push_back(span);
+            }
+            std::sort(line.begin(), line.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+            for (const Span& span : line) {
                 // Touching stretches are one run to the editor.
-                if (!wanted.empty() && wanted.back().End() == span.start)
-                    wanted.back().length += span.length;
+                if (!wanted.empty() && span.start <= wanted.back().End())
+                    wanted.back().length = std::max(wanted.back().End(), span.End()) - wanted.back().start;
                 else
                     wanted.push_back(span);
             }
         }
     }
-    const std::vector<Span> runs = IndicatorRuns(editor, bounds, SCE_INDIC_CHECK);
-    if (runs != wanted) {
+    // The runs as wanted are set and unset in turn: a walk that finds more
+    // than those found something else, and need not go on.
+    const IndicatorWalk walk = WalkIndicator(editor, bounds, SCE_INDIC_CHECK, 2 * wanted.size() + 2);
+    const bool cut = walk.end < bounds.Length();
+    if (cut || walk.runs != wanted) {
         editor.SetIndicatorCurrent(SCE_INDIC_CHECK);
-        for (const Span& run : runs)
-            editor.IndicatorClearRange(run.start, run.length);
+        // One request from the first run to the last, whatever lies between:
+        // the editor drops hundreds of runs at once.
+        const Position clearFrom = walk.runs.empty() ? walk.end : walk.runs.front().start;
+        const Position clearTo = cut || walk.runs.empty() ? bounds.Length() : walk.runs.back().End();
+        if (clearFrom < clearTo)
+            editor.IndicatorClearRange(clearFrom, clearTo - clearFrom);
         for (const Span& span : wanted)
             editor.IndicatorFillRange(span.start, span.length);
     }
+    if (!wanted.empty())
+        NoteSquiggled(view.document);
     squiggled = view;
 }
 

@@ -13,7 +13,13 @@ constexpr int singleByteCodePage = 0;  // the editor's code page for an ANSI doc
 // The line the editor reports is not used: the line is taken from the position.
 void Main::DoubleClick(std::int64_t position, [[maybe_unused]] std::int64_t line, std::int32_t modifiers) {
     doubleClickSelection.reset();
-    if (!pluginEnabled || !regel)
+    if (!pluginEnabled)
+        return;
+    // Definitions replaced since the last update (the About dialog reads the
+    // layout files) leave no record until the next update: the editor's own
+    // selection stays.
+    ForgetReplacedDefinitions();
+    if (!regel)
         return;
 
     Editor& editor = views->Current();

@@ -96,6 +96,9 @@ class Views {
 public:
     virtual ~Views() = default;
     [[nodiscard]] virtual Editor& Current() = 0;
+    // The view that is not current, where there is one: a document shown
+    // there can be reached without changing what either view shows.
+    [[nodiscard]] virtual Editor* Other() { return nullptr; }
 };
 
 }  // namespace korvex

@@ -7,7 +7,8 @@
 namespace korvex {
 
 void Main::FieldListClick(const Veld& entry) {
-    if (!regel) {
+    // Replaced definitions took the entry's field with them: it is not read.
+    if (ForgetReplacedDefinitions() || !regel) {
         form->UpdateAlgemeen(std::nullopt, std::nullopt, std::nullopt);
         form->UpdateVeld(std::nullopt, std::nullopt);
         form->UpdateVeldDetails(nullptr);

@@ -168,11 +168,20 @@ public:
     // What the checks show while the caret moves: called by DoUpdateAll.
     static void CheckInView(bool charAdded, Line caretLine, Position lineStart, Position lineEnd, const Veld* veld);
     static void ForgetChecks() noexcept;
-    // Checks off: the squiggles go and the panel's findings are hidden.
+    // Checks off: the squiggles go from the documents in both views and the
+    // panel's findings are hidden. Another document that carries squiggles
+    // loses them at its next update.
     static void StopChecks();
+    // While the checks are off: the squiggles of an earlier check go from the
+    // current document, if it still carries them.
+    static void ClearSquigglesLeftBehind();
 
     // Another document became active: forget definition, record and highlight.
     static void Reset() noexcept;
+    // Another set of user layouts replaced the definitions (Berichtdefinities::
+    // Generation changed): every pointer into them is forgotten, the panel's
+    // field list emptied. Answers whether they were replaced.
+    static bool ForgetReplacedDefinitions();
     // Forget how the caret line was painted: the next update paints it anew.
     static void ForgetPainted() noexcept;
 

@@ -4,33 +4,41 @@
 
 namespace korvex {
 
-namespace {
-constexpr int maxRuns = 512;  // set and unset runs together
-}  // namespace
-
-std::vector<Span> IndicatorRuns(Editor& editor, DocumentBounds& bounds, int indicator) {
-    std::vector<Span> runs;
+IndicatorWalk WalkIndicator(Editor& editor, DocumentBounds& bounds, int indicator, std::size_t maxRuns) {
+    IndicatorWalk walk;
     const Position length = bounds.Length();
     Position position = 0;
-    for (int run = 0; position < length && run < maxRuns; ++run) {
+    for (std::size_t run = 0; position < length; ++run) {
+        if (run >= maxRuns) {
+            walk.end = position;
+            return walk;
+        }
         // An indicator set nowhere answers 0: there is nothing to walk.
         const Position end = std::min(editor.IndicatorEnd(indicator, position), length);
         if (end <= position)
             break;
         if (editor.IndicatorValueAt(indicator, position) != 0)
-            runs.push_back({position, end - position});
+            walk.runs.push_back({position, end - position});
         position = end;
     }
-    return runs;
+    walk.end = length;
+    return walk;
+}
+
+std::vector<Span> IndicatorRuns(Editor& editor, DocumentBounds& bounds, int indicator) {
+    return WalkIndicator(editor, bounds, indicator).runs;
 }
 
 void ClearIndicator(Editor& editor, DocumentBounds& bounds, int indicator) {
-    const std::vector<Span> runs = IndicatorRuns(editor, bounds, indicator);
-    if (runs.empty())
+    const IndicatorWalk walk = WalkIndicator(editor, bounds, indicator);
+    const Position length = bounds.Length();
+    if (walk.runs.empty() && walk.end >= length)
         return;
     editor.SetIndicatorCurrent(indicator);
-    for (const Span& run : runs)
+    for (const Span& run : walk.runs)
         editor.IndicatorClearRange(run.start, run.length);
+    if (walk.end < length)
+        editor.IndicatorClearRange(walk.end, length - walk.end);
 }
 
 }  // namespace korvex

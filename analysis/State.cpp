@@ -21,6 +21,19 @@ void Main::Reset() noexcept {
     layoutsChecked = false;
 }
 
+bool Main::ForgetReplacedDefinitions() {
+    if (eiGeneration == Berichtdefinities::Generation())
+        return false;
+    ei = nullptr;
+    regel = nullptr;
+    regelStart.reset();
+    ForgetPainted();  // it names a record and fields of the set that went
+    eiGeneration = Berichtdefinities::Generation();
+    if (form)
+        form->ClearFields();  // its entries are the fields of that set
+    return true;
+}
+
 std::string Main::VersionText(std::string_view versie, std::string_view subversie) {
     const auto withoutLeadingZeros = [](std::string_view text) {
         text.remove_prefix(std::min(text.find_first_not_of('0'), text.size()));

@@ -137,6 +137,8 @@ void Main::ForgetPainted() noexcept {
 }
 
 void Main::DoUpdateAll(bool charAdded) {
+    if (!checksOn)
+        ClearSquigglesLeftBehind();
     if (!pluginEnabled)
         return;
 
@@ -153,17 +155,11 @@ void Main::DoUpdateAll(bool charAdded) {
         const bool complete =
             code.size() == codeWidth && versie.size() == versieWidth && subversie.size() == versieWidth;
         // A newly installed set of user layouts may have freed ei: look it up again.
-        if (!ei || eiGeneration != Berichtdefinities::Generation() || !complete ||
-            !ei->Matches(code, versie, subversie)) {
+        ForgetReplacedDefinitions();
+        if (!ei || !complete || !ei->Matches(code, versie, subversie)) {
             regelStart.reset();
             regel = nullptr;
             ei = complete ? Berichtdefinities::FindBericht(code, versie, subversie) : nullptr;
-            if (eiGeneration != Berichtdefinities::Generation()) {
-                // They name records and fields of the set that went.
-                ForgetPainted();
-                form->ClearFields();
-            }
-            eiGeneration = Berichtdefinities::Generation();
         }
     }
 

@@ -28,6 +28,9 @@ void Main::RefreshLayouts(bool force) {
         }
         // Installed whole, or not at all: the registry never holds half a folder.
         Berichtdefinities::Install(TakeDefinitions(folder));
+        // The old set is freed: nothing may point into it, not even until the
+        // next update (a click in the panel or a double-click comes first).
+        ForgetReplacedDefinitions();
         layoutFiles = std::move(states);
         layoutsSignature = folder.signature;
     } catch (...) {

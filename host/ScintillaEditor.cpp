@@ -120,4 +120,17 @@ Editor& HostViews::Current() {
     return editor;
 }
 
+Editor* HostViews::Other() {
+    const HWND mainView = PluginBase::nppData._scintillaMainHandle;
+    const HWND secondView = PluginBase::nppData._scintillaSecondHandle;
+    const HWND view = PluginBase::GetCurrentScintilla();
+    if (!mainView || !secondView || mainView == secondView)
+        return nullptr;
+    // Its own editor object, so that the current view's stays aimed at that view.
+    const bool currentIsSecond = view == secondView;
+    ScintillaEditor& editor = currentIsSecond ? main : second;
+    editor.Target(currentIsSecond ? mainView : secondView);
+    return &editor;
+}
+
 }  // namespace korvex::host

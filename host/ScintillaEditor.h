@@ -76,6 +76,7 @@ private:
 class HostViews final : public Views {
 public:
     Editor& Current() override;
+    Editor* Other() override;
 
 private:
     ScintillaEditor main;

@@ -38,10 +38,11 @@ protected:
     Position At(std::size_t line, std::string_view kind, std::string_view veld) {
         return main.PositionFromLine(static_cast<Line>(line)) + fixture.Field(kind, veld).Start;
     }
-    std::string Squiggled() {
+    std::string Squiggled() { return Squiggled(main); }
+    static std::string Squiggled(FakeEditor& view) {
         std::string picture;
-        for (Position p = 0; p < main.Length(); ++p)
-            picture += main.IndicatorValueAt(Main::SCE_INDIC_CHECK, p) ? 'X' : '-';
+        for (Position p = 0; p < view.Length(); ++p)
+            picture += view.IndicatorValueAt(Main::SCE_INDIC_CHECK, p) ? 'X' : '-';
         return picture;
     }
 
@@ -119,6 +120,118 @@ TEST_F(Checking, SquigglesSitExactlyOnTheFaultyFieldsInView) {
     expected.assign(text.size(), '-');
     mark(At(fixture.LineOf("99"), "99", "Reserve"), filler.Lengte);
     EXPECT_EQ(Squiggled(), expected);
+}
+
+// The line's length is said before its fields: a line one blank too long
+// keeps the squiggles of its faulty fields.
+TEST_F(Checking, ALineTooLongKeepsTheSquigglesOfItsFields) {
+    const std::size_t insured = fixture.LineOf("02");
+    const Veld& bsn = fixture.Field("02", "Burgerservicenummer (bsn) Verzekerde");
+    fixture.Set(insured, bsn.Naam, "123456789");  // fails the eleven-test
+    fixture.lines[insured] += ' ';
+    text = fixture.Join();
+    Open(text, 0, nullptr);
+    RunCheck(1 << 20);
+    std::string expected(fixture.lines[insured].size(), '-');
+    expected.replace(static_cast<std::size_t>(bsn.Start), 9, 9, 'X');
+    expected.back() = 'X';
+    EXPECT_EQ(Squiggled().substr(static_cast<std::size_t>(main.PositionFromLine(static_cast<Line>(insured))),
+                                 expected.size()),
+              expected);
+}
+
+// A record of six two-digit fields, a blank between each: a line of letters
+// has six faulty fields that do not touch, 600 squiggles in 100 lines.
+class Striped final : public Bericht {
+public:
+    Striped() {
+        Standaard = "STRIPE";
+        Versie = "07";
+        Subversie = "02";
+        Codes = {"TOY"};
+        Regels = {{"01", "Voorlooprecord",
+                   {{"Kenmerk Record", 2, 0, 2, "", "M"},
+                    {"Code", 3, 2, 5, "", "M"},
+                    {"Versie", 2, 5, 7, "", "M"},
+                    {"Subversie", 2, 7, 9, "", "C"},
+                    {"Afzender", 3, 9, 12, "", "O"}}},
+                  {"04", "Strepen", {{"Kenmerk Record", 2, 0, 2, "", "M"}}}};
+        for (const std::string_view naam : {"A", "B", "C", "D", "E", "F"}) {
+            const std::int32_t start = Regels[1].Velden.back().Eind;
+            Regels[1].Velden.push_back({naam, 2, start, start + 2, "NN", "C"});
+            Regels[1].Velden.push_back({"Tussen", 1, start + 2, start + 3, "", "O"});
+        }
+    }
+};
+
+// However many runs a check leaves, a scroll and the checks going off clear
+// them all: a tall view of such lines holds over a thousand.
+TEST_F(Checking, HundredsOfSquigglesAreClearedWhole) {
+    const Striped striped;
+    constexpr int lines = 100;
+    const std::string line = "04XX XX XX XX XX XX ";
+    std::string many(toyHeader);
+    for (int n = 0; n < lines; ++n)
+        many += "\n" + line;
+    Open(many, 0, &striped);
+    main.linesOnScreen = lines;
+    RunCheck(1 << 20);
+    const auto picture = [&](Line from) {  // lines from `from` squiggled, the header and those above not
+        std::string expected(toyHeader.size() + 1, '-');
+        for (Line n = 1; n <= lines; ++n)
+            expected += (n < from ? std::string(line.size(), '-') : "--XX-XX-XX-XX-XX-XX-") + (n < lines ? "-" : "");
+        return expected;
+    };
+    EXPECT_EQ(Squiggled(), picture(1));
+
+    main.topLine = 60;  // scrolled: what lies above the view goes
+    Main::DoUpdateAll(false);
+    EXPECT_EQ(Squiggled(), picture(60));
+
+    main.topLine = 0;
+    Main::DoUpdateAll(false);
+    Main::StopChecks();
+    EXPECT_EQ(Squiggled(), std::string(many.size(), '-'));
+}
+
+// Indicators belong to a document: with the checks off, no document keeps
+// the squiggles of a check, whether it is shown in the other view or, once
+// shown again, in neither.
+TEST_F(Checking, ChecksOffClearTheSquigglesOfEveryDocument) {
+    const std::string clean(text.size(), '-');
+    RunCheck(1 << 20);  // A, in the main view
+    ASSERT_NE(Squiggled(main), clean);
+    const std::shared_ptr<FakeDocument> a = main.SharedDocument();
+
+    second = FakeEditor(text);  // B, in the second view, under the checks that stay on
+    views.current = 1;
+    Main::Reset();
+    Main::DoUpdateAll(false);
+    ASSERT_NE(Squiggled(second), clean);
+
+    views.current = 0;  // C in the main view; then A again, and C is shown nowhere
+    main.Show(std::make_shared<FakeDocument>(text), 0);
+    const std::shared_ptr<FakeDocument> c = main.SharedDocument();
+    Main::Reset();
+    Main::DoUpdateAll(false);
+    ASSERT_NE(Squiggled(main), clean);
+    main.Show(a, 0);
+    Main::Reset();
+    Main::DoUpdateAll(false);
+
+    Main::pluginEnabled = false;  // Korvex off, as its command does it
+    Main::StopChecks();
+    EXPECT_EQ(Squiggled(main), clean);
+    EXPECT_EQ(Squiggled(second), clean) << "the other view's document";
+
+    main.Show(c, 0);
+    Main::Reset();
+    Main::DoUpdateAll(false);
+    EXPECT_EQ(Squiggled(main), clean) << "the document shown in neither view, at its next update";
+    main.log.clear();
+    Main::DoUpdateAll(false);
+    EXPECT_THAT(main.log, ::testing::Each(::testing::Not(::testing::StartsWith("Indicator"))))
+        << "cleared once, not at every update";
 }
 
 TEST_F(Checking, TheCaretsFieldShowsItsFinding_AClickGoesToAFinding) {

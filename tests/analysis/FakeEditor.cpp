@@ -763,4 +763,8 @@ Editor& FakeViews::Current() {
     return answer;
 }
 
+Editor* FakeViews::Other() {
+    return views[static_cast<std::size_t>(1 - current)];
+}
+
 }  // namespace korvex::testing

@@ -268,6 +268,7 @@ public:
     FakeViews(FakeEditor& main, FakeEditor& second) noexcept : views{&main, &second} {}
 
     Editor& Current() override;
+    Editor* Other() override;
 
     std::array<FakeEditor*, 2> views;
     int current = 0;

@@ -109,5 +109,38 @@ TEST_F(UserLayouts, TheFolderIsLookedAtOncePerDocument) {
     EXPECT_TRUE(Main::layoutFiles.empty());
 }
 
+// The About dialog reads the folder at once, and a changed or removed layout
+// frees the set in use. A click in the panel's list, or a double-click where
+// the caret already stands (the editor sends no update then), comes before
+// any update: neither may find anything of the old set.
+TEST_F(UserLayouts, NothingPointsIntoASetTheAboutDialogReplaced) {
+    Write("DG301V0100.layout", CompletedDg301());
+    ASSERT_GT(FieldsListedOnLine1("011970100"), 3u);
+    const Veld& entry = *panel.fields[3];
+    const Position caret = 311 + entry.Start;
+    UpdateAt(caret);
+    ASSERT_EQ(panel.selected, &entry);
+
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "the layout removed" : "the layout written again");
+        if (removed)
+            fs::remove(folder / "DG301V0100.layout");
+        else
+            Write("DG301V0100.layout", CompletedDg301() + "\n");
+        Main::RefreshLayouts(true);  // as the About dialog does
+        EXPECT_EQ(Main::regel, nullptr);
+        EXPECT_THAT(panel.fields, ::testing::IsEmpty()) << "the list named the fields of the set that went";
+        EXPECT_EQ(panel.selected, nullptr);
+
+        Main::DoubleClick(caret + 1, 1, 0);
+        EXPECT_FALSE(Main::doubleClickSelection);
+        Main::FieldListClick(entry);  // an entry the list showed: its field is not read
+        EXPECT_EQ(main.Caret(), caret);
+
+        UpdateAt(caret);  // the next update finds the record in the set in use
+        EXPECT_EQ(panel.fields.size(), removed ? 1u : BuiltIn("AW319V0104").FindRegel("02")->Velden.size());
+    }
+}
+
 }  // namespace
 }  // namespace korvex::testing

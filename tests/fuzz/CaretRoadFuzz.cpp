@@ -4,8 +4,13 @@
 //
 // An input becomes three documents (headers and records of the built-in
 // catalogue among arbitrary bytes, NUL, 0xA0, UTF-8 whole and broken, also
-// inside a record's fields, lines of 100k bytes, CR, LF and CR LF) in one of two views, then a sequence of
-// events as the host delivers them. After each event:
+// inside a record's fields, lines of 100k bytes, blocks of a hundred records,
+// CR, LF and CR LF) in one of two views, then a sequence of events as the
+// host delivers them: caret moves, edits, double-clicks, clicks in the
+// panel's lists, switches of document and view, scrolls and views of up to
+// 100 lines, file checks, and the user's layout files written, rewritten and
+// removed, read when the About dialog opens or at the next switch of
+// document. After each event:
 //   - no sanitizer report, no exception;
 //   - every document reads as the target's own edits left it;
 //   - no request the editor would refuse, clamp or answer with -1;
@@ -15,6 +20,10 @@
 //     while colouring is on;
 //   - a selection or caret Korvex sets in a UTF-8 document is never inside a
 //     character;
+//   - with the checks on, after an update: the squiggles of the current
+//     document lie exactly on what the check finds in the lines in view (the
+//     union of its findings' columns), nowhere else; with the checks off,
+//     neither view's document carries any;
 //   - no call took more processor time than callBound.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -34,10 +43,16 @@
 #include <thread>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "FakeEditor.h"
 #include "analysis/Main.h"
 #include "catalogue/Berichtdefinities.h"
+#include "checks/LineCheck.h"
 #include "encoding/Encoding.h"
+#include "layouts/LayoutWriter.h"
 
 namespace {
 
@@ -53,6 +68,10 @@ constexpr int utf8 = 65001;
 constexpr std::size_t maxEvents = 64;
 constexpr Position maxDocument = Position{1} << 20;
 constexpr Position longLine = 100'000;
+constexpr Line tallestView = 100;  // lines; a 1080p screen shows some 60
+
+// The user's layout folder of this process, emptied for every input.
+std::filesystem::path layoutsFolder;
 
 [[noreturn]] void Finding(std::string_view what, std::string_view detail = {}) {
     std::fprintf(stderr, "caret-road finding: %.*s %.*s\n", static_cast<int>(what.size()), what.data(),
@@ -60,17 +79,26 @@ constexpr Position longLine = 100'000;
     std::abort();
 }
 
-// What the panel's lists show: the entries a click can pick.
+// What the panel's lists show: the entries a click can pick. The field
+// entries are the definition's own, as the real list keeps them; their names
+// are copied for the trace, which must not read an entry Korvex should have
+// taken away.
 class ShownPanel final : public Panel {
 public:
     std::vector<const Veld*> fields;
+    std::vector<std::string> names;
     std::vector<FindingEntry> findings;
     void ClearSelection() override {}
-    void ClearFields() override { fields.clear(); }
-    void ShowFields(const std::vector<Veld>& velden) override {
+    void ClearFields() override {
         fields.clear();
-        for (const Veld& veld : velden)
+        names.clear();
+    }
+    void ShowFields(const std::vector<Veld>& velden) override {
+        ClearFields();
+        for (const Veld& veld : velden) {
             fields.push_back(&veld);
+            names.emplace_back(veld.Naam);
+        }
     }
     void SelectField(const Veld&) override {}
     void UpdateRecord(Text) override {}
@@ -247,6 +275,14 @@ std::string MakeDocument(FuzzedDataProvider& in, const Bericht& bericht) {
     if (in.ConsumeIntegralInRange(0, 3) != 0)
         text = HeaderLine(in, bericht);
     const std::string_view lineEnd = in.PickValueInArray(lineEnds);
+    // Now and then a block of records, more than a tall view shows: with
+    // letters in their numeric fields, hundreds of faulty fields.
+    if (in.ConsumeIntegralInRange(0, 3) == 0) {
+        const std::string line = RecordLine(in, bericht);
+        for (int records = in.ConsumeIntegralInRange(1, 150); records > 0; --records)
+            if (static_cast<Position>(text.size() + line.size() + 2) <= maxDocument)
+                ((text += lineEnd) += line);
+    }
     for (int pieces = in.ConsumeIntegralInRange(0, 16); pieces > 0 && in.remaining_bytes() > 0; --pieces) {
         // Mostly whole lines in the document's own line end, now and then
         // anything at all.
@@ -315,6 +351,9 @@ public:
         Main::views = hostViews.get();
         Main::form = &panel;
         Main::Reset();
+        // No user layouts yet: the registry as built in, the folder empty.
+        ClearLayouts();
+        Main::layoutsFolder = layoutsFolder;
         Main::pluginEnabled = in.ConsumeIntegralInRange(0, 7) != 0;
         Main::alternateStylingEnabled = Main::pluginEnabled && in.ConsumeBool();
         Main::colours = Main::lightColours;
@@ -325,6 +364,8 @@ public:
     ~Session() {
         Main::checksOn = false;
         Main::Reset();
+        ClearLayouts();
+        Main::layoutsFolder.reset();
         Main::pluginEnabled = false;
         Main::alternateStylingEnabled = false;
         Main::views = nullptr;
@@ -358,7 +399,57 @@ private:
         Finding("a view shows a document the target does not know");
     }
 
+    // --- The user's layout files ---
+
+    static void ClearLayouts() {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(layoutsFolder, error))
+            std::filesystem::remove(entry.path(), error);
+        Main::layoutsSignature.reset();
+        Main::layoutFiles.clear();
+        Berichtdefinities::Install({});
+    }
+
+    // A layout file written, written again or removed. Written again, it is
+    // read anew and the set in use is replaced, even when nothing in it changed.
+    void ChangeLayouts() {
+        const std::string name = in.ConsumeBool() ? "eigen.layout" : "tweede.layout";
+        const std::filesystem::path path = layoutsFolder / name;
+        switch (in.ConsumeIntegralInRange(0, 3)) {
+        case 0:
+            Trace("layout %s removed\n", name.c_str());
+            std::filesystem::remove(path);
+            return;
+        case 1: {  // garbage: not used, named in the About dialog
+            Trace("layout %s broken\n", name.c_str());
+            std::ofstream(path, std::ios::binary) << in.ConsumeRandomLengthString(64);
+            return;
+        }
+        default: {  // a definition, mostly the documents' own, its length changed by blank lines
+            const Bericht& written = in.ConsumeIntegralInRange(0, 3) != 0 ? *bericht : PickBericht(in);
+            Trace("layout %s of %s\n", name.c_str(), written.Klasse().c_str());
+            std::ofstream(path, std::ios::binary)
+                << WriteLayout(written) << std::string(in.ConsumeIntegralInRange<std::size_t>(0, 8), '\n');
+            return;
+        }
+        }
+    }
+
     // --- Korvex, as the host calls it ---
+
+    // Reading the layout files is no part of the caret road (the About
+    // dialog, a switch of document): it is not timed.
+    template <class Call>
+    void Untimed(const char* what, Call&& call) {
+        Trace("  %s\n", what);
+        try {
+            call();
+        } catch (const std::exception& error) {
+            Finding(what, std::string("threw: ") + error.what());
+        } catch (...) {
+            Finding(what, "threw");
+        }
+    }
 
     template <class Call>
     void Korvex(const char* what, Call&& call) {
@@ -378,6 +469,15 @@ private:
     void Update(bool charAdded) {
         Korvex(charAdded ? "update after a typed character" : "update", [charAdded] { Main::DoUpdateAll(charAdded); });
         updated = true;
+        squigglesDue = true;
+    }
+
+    // The host's switch of document: Korvex forgets it, and the layout folder
+    // is looked at again (here before the update, outside its time).
+    void Switched() {
+        Korvex("reset", [] { Main::Reset(); });
+        if (Main::pluginEnabled)
+            Untimed("layouts read", [] { Main::RefreshLayouts(); });
     }
 
     // --- Positions ---
@@ -468,7 +568,7 @@ private:
 
     void Event() {
         FakeEditor& view = Current();
-        switch (in.ConsumeIntegralInRange(0, 16)) {
+        switch (in.ConsumeIntegralInRange(0, 19)) {
         case 0:
         case 1:  // the caret moves anywhere
             view.MoveCaret(PickPosition(view));
@@ -549,7 +649,7 @@ private:
                   static_cast<long long>(view.Caret()));
             if (in.ConsumeBool())
                 Update(false);  // the view's notification before the host's
-            Korvex("reset", [] { Main::Reset(); });
+            Switched();
             Update(false);
             break;
         }
@@ -558,7 +658,7 @@ private:
             Trace("view %d\n", hostViews->current);
             if (in.ConsumeBool())
                 Update(false);
-            Korvex("reset", [] { Main::Reset(); });
+            Switched();
             Update(false);
             break;
         }
@@ -583,8 +683,9 @@ private:
         case 12: {  // a click on an entry of the panel's list
             if (!Main::pluginEnabled || panel.fields.empty())
                 break;
-            const Veld& entry = *panel.fields[in.ConsumeIntegralInRange<std::size_t>(0, panel.fields.size() - 1)];
-            Trace("panel click on %.*s\n", static_cast<int>(entry.Naam.size()), entry.Naam.data());
+            const std::size_t index = in.ConsumeIntegralInRange<std::size_t>(0, panel.fields.size() - 1);
+            const Veld& entry = *panel.fields[index];
+            Trace("panel click on %s\n", panel.names[index].c_str());
             const int moves = view.caretMoves;
             Korvex("panel click", [&] { Main::FieldListClick(entry); });
             selectionSet = view.caretMoves != moves;  // a click on a field the record lacks moves nothing
@@ -595,13 +696,15 @@ private:
             if (!Main::pluginEnabled)
                 break;
             Trace("file check\n");
-            Korvex("file check", [&] {
-                Main::StartFileCheck();
-                const std::int64_t slice = in.ConsumeIntegralInRange<std::int64_t>(1, 1 << 16);
-                for (int slices = 0; slices < 64 && Main::ContinueFileCheck(slice); ++slices) {
-                }
-            });
+            // Each slice is a call of its own, as the host makes it between
+            // its messages.
+            Korvex("file check", [] { Main::StartFileCheck(); });
+            const std::int64_t slice = in.ConsumeIntegralInRange<std::int64_t>(1, 1 << 16);
+            bool more = true;
+            for (int slices = 0; slices < 64 && more; ++slices)
+                Korvex("file check slice", [&] { more = Main::ContinueFileCheck(slice); });
             updated = true;
+            squigglesDue = true;  // the check's own update put them there
             break;
         }
         case 14: {  // a click on a finding of the panel's list, perhaps one the text left behind
@@ -616,6 +719,35 @@ private:
         }
         case 15:  // the checks off, as switching Korvex off does
             Korvex("checks off", [] { Main::StopChecks(); });
+            break;
+        case 16: {  // a scroll, or the view made taller or shorter
+            const Line lines = view.Document().Text().Lines();
+            if (in.ConsumeBool())
+                view.linesOnScreen = in.ConsumeIntegralInRange<Line>(1, tallestView);
+            view.topLine = in.ConsumeBool() ? in.ConsumeIntegralInRange<Line>(0, lines - 1)
+                                            : std::clamp<Line>(view.topLine + in.ConsumeIntegralInRange<Line>(-60, 60), 0,
+                                                               lines - 1);
+            Trace("view %d: lines %lld to %lld\n", hostViews->current, static_cast<long long>(view.topLine),
+                  static_cast<long long>(view.topLine + view.linesOnScreen));
+            Update(false);
+            break;
+        }
+        case 17: {  // the user's layout files change, and the About dialog reads them at once
+            ChangeLayouts();
+            if (in.ConsumeBool()) {
+                Untimed("About dialog", [] { Main::RefreshLayouts(true); });
+                squigglesDue = false;  // until the next update, as they were
+            }
+            break;
+        }
+        case 18:  // a double-click where the caret stands: the editor sends no update
+            if (Main::pluginEnabled) {
+                const Position caret = view.Caret();
+                const int moves = view.caretMoves;
+                Trace("double-click at the caret, %lld\n", static_cast<long long>(caret));
+                Korvex("double-click", [&] { Main::DoubleClick(caret, 0, in.ConsumeBool() ? 2 : 0); });
+                selectionSet = view.caretMoves != moves;
+            }
             break;
         default:  // another notification without a change
             Update(in.ConsumeBool());
@@ -642,6 +774,8 @@ private:
             for (const Position end : {view.Anchor(), view.Caret()})
                 if (InsideUtf8Character(bytes, end))
                     Finding("a selection inside a UTF-8 character at", std::to_string(end));
+
+        CheckSquiggles();
 
         if (!Main::pluginEnabled || !Main::ei || !updated)
             return;
@@ -692,6 +826,90 @@ private:
             }
     }
 
+    // The squiggles against the check's own findings for the lines in view.
+    void CheckSquiggles() {
+        if (!Main::checksOn) {
+            for (const auto& view : views)
+                if (!SetRuns(view->Document().indicators[static_cast<std::size_t>(Main::SCE_INDIC_CHECK)]).empty())
+                    Finding("squiggles with the checks off in the document of view", std::to_string(view.get() == views[1].get()));
+            return;
+        }
+        if (!Main::pluginEnabled || !squigglesDue)
+            return;
+        FakeEditor& view = Current();
+        const FakeText& text = view.Document().Text();
+        const std::string& bytes = Plain(view.Document()).Bytes();
+        std::vector<Stretch> expected;
+        if (Main::ei) {
+            // Columns are characters of a UTF-8 document, bytes of any other.
+            const encoding::Encoding counted =
+                view.Document().codePage == utf8 ? encoding::Encoding::Utf8 : encoding::Encoding::Windows1252;
+            if (!lineCheck || lineCheckOf != Main::ei || lineCheckGeneration != Berichtdefinities::Generation() ||
+                lineCheck->Encoding() != counted) {
+                lineCheck = std::make_unique<checks::LineCheck>(*Main::ei, counted);
+                lineCheckOf = Main::ei;
+                lineCheckGeneration = Berichtdefinities::Generation();
+            }
+            const Line last = text.Lines() - 1;
+            const Line first = std::clamp<Line>(view.topLine, 0, last);
+            const Line bottom = std::clamp<Line>(view.topLine + std::max<Line>(view.linesOnScreen, 1), first, last);
+            for (Line line = first; line <= bottom; ++line) {
+                const Position start = text.LineStart(line);
+                Position end = line < last ? text.LineStart(line + 1) : text.Length();
+                while (end > start && (text.At(end - 1) == '\n' || text.At(end - 1) == '\r'))
+                    --end;
+                const std::string_view lineText =
+                    std::string_view(bytes).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+                // Korvex counts the characters of a line's first 16 KiB only:
+                // beyond, the columns of a line too long are not a field's.
+                if (counted == encoding::Encoding::Utf8 && lineText.size() > (std::size_t{1} << 14) &&
+                    !encoding::IsAscii(lineText))
+                    return;
+                Collected found;
+                lineCheck->Check(lineText, line, found);
+                for (const checks::Finding& finding : found.findings) {
+                    const encoding::ByteRange range =
+                        encoding::ColumnBytes(lineText, counted, finding.columnStart, finding.columnEnd);
+                    const Stretch s{start + static_cast<Position>(range.start), start + static_cast<Position>(range.end)};
+                    if (s.end > s.start)
+                        expected.push_back(s);
+                }
+            }
+            std::sort(expected.begin(), expected.end(), [](Stretch a, Stretch b) { return a.start < b.start; });
+            std::vector<Stretch> merged;
+            for (const Stretch s : expected) {
+                if (!merged.empty() && s.start <= merged.back().end)
+                    merged.back().end = std::max(merged.back().end, s.end);
+                else
+                    merged.push_back(s);
+            }
+            expected = std::move(merged);
+        }
+        const std::vector<Stretch> actual =
+            SetRuns(view.Document().indicators[static_cast<std::size_t>(Main::SCE_INDIC_CHECK)]);
+        const auto same = [](Stretch a, Stretch b) { return a.start == b.start && a.end == b.end; };
+        if (!std::equal(actual.begin(), actual.end(), expected.begin(), expected.end(), same)) {
+            std::string detail = std::to_string(actual.size()) + " runs, the check finds " +
+                                 std::to_string(expected.size());
+            for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
+                const bool a = i < actual.size(), e = i < expected.size();
+                if (!a || !e || !same(actual[i], expected[i])) {
+                    detail += "; first difference: squiggle " +
+                              (a ? std::to_string(actual[i].start) + "-" + std::to_string(actual[i].end) : "none") +
+                              ", finding " +
+                              (e ? std::to_string(expected[i].start) + "-" + std::to_string(expected[i].end) : "none");
+                    break;
+                }
+            }
+            Finding("the squiggles are not the check's findings in view:", detail);
+        }
+    }
+
+    struct Collected final : checks::FindingSink {
+        void Add(const checks::Finding& finding) override { findings.push_back(finding); }
+        std::vector<checks::Finding> findings;
+    };
+
     FuzzedDataProvider& in;
     Timings& timings;
     const Bericht* bericht = nullptr;
@@ -702,13 +920,23 @@ private:
     std::unique_ptr<FakeViews> hostViews;
     ShownPanel panel;
     bool updated = false;       // an update ran since Korvex was switched on
+    bool squigglesDue = false;  // an update ran since the definitions last changed under it
     bool selectionSet = false;  // the event let Korvex set the selection
+    std::unique_ptr<checks::LineCheck> lineCheck;
+    const Bericht* lineCheckOf = nullptr;
+    std::uint64_t lineCheckGeneration = 0;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     (void)Berichtdefinities::Standaarden();  // built once, outside any measured call
+    layoutsFolder = std::filesystem::temp_directory_path() / ("korvex-caret-road-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(layoutsFolder);
+    std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(layoutsFolder, error);
+    });
     tracing = std::getenv("KORVEX_FUZZ_TRACE") != nullptr;
     if (std::getenv("KORVEX_FUZZ_SLOWEST"))
         std::atexit([] { std::fprintf(stderr, "slowest call: %lld us\n", static_cast<long long>(slowest / 1000)); });
