@@ -255,8 +255,9 @@ private:
 // Checks one file, its findings written to the listing as they are found.
 void CheckReadable(std::string_view argument, const Options& options, bool userLayouts, Listing& listing,
                    Checked& result) {
-    const checks::CheckOptions check{static_cast<std::size_t>(options.maxPerRule), encoding::Encoding::Windows1252,
-                                     &listing};
+    checks::CheckOptions check;
+    check.maxPerRule = static_cast<std::size_t>(options.maxPerRule);
+    check.stream = &listing;
     DocumentInput input(argument);
     result.name = input.Shown();
     std::string_view head = input.Opened() ? input.Next() : std::string_view();
@@ -286,47 +287,38 @@ void CheckReadable(std::string_view argument, const Options& options, bool userL
         return;
     }
     result.bericht = bericht;
+    // Findings are written as they are found, so `auto` cannot wait for the end to
+    // decide: while the document is ASCII both encodings find the same; at the first
+    // slice beyond it, the rest is read through once to decide (standard input kept
+    // in a temporary file from there on), and the check goes on in that encoding.
+    const std::optional<encoding::Encoding> fixed = FixedEncoding(options.encoding);
+    checks::CheckOptions inEncoding = check;
+    inEncoding.encoding = fixed.value_or(encoding::Encoding::Windows1252);
+    checks::DocumentChecker checker(*bericht, inEncoding);
+    std::optional<checks::DocumentChecker> utf8;  // auto, where the rest is UTF-8
+    bool deciding = !fixed;
     NulTracker nul;
-    const auto checkAll = [&](auto& checker) {
-        for (std::string_view slice = head; !slice.empty() && listing.Writing(); slice = input.Next())
-            nul.Feed(checker, slice);
-        // The findings listed so far are of a part: the file is named unreadable.
-        return !input.Failed();
-    };
-    checks::Report report;
-    std::optional<encoding::Encoding> decided = FixedEncoding(options.encoding);
-    if (!decided && input.IsStandardInput()) {
-        // Read once, as it comes: `auto` checks in both encodings while it cannot yet
-        // tell, its findings written as found until the first byte beyond ASCII and
-        // from there on once it is decided. Standard input may have no end.
-        checks::AutoEncodingChecker checker(*bericht, check);
-        if (!checkAll(checker)) {
-            result.error = input.Reason();
-            return;
+    for (std::string_view slice = head; !slice.empty() && listing.Writing(); slice = input.Next()) {
+        if (deciding && !encoding::IsAscii(slice)) {
+            deciding = false;
+            const auto decided = input.DecideEncoding(slice);
+            if (!decided)
+                break;
+            if (*decided == encoding::Encoding::Utf8)
+                utf8.emplace(checker, encoding::Encoding::Utf8);
+            slice = input.Next();
+            if (slice.empty())
+                break;
         }
-        report = checker.Finish();
-        decided = checker.Decided();
-    } else {
-        // A file's encoding is decided before the check, so that every finding is
-        // written as it is found: `auto` reads the file twice.
-        if (!decided) {
-            decided = input.DecideEncoding(head);
-            if (!decided || input.Failed()) {
-                result.error = input.Reason();
-                return;
-            }
-            head = input.Next();
-        }
-        checks::CheckOptions inEncoding = check;
-        inEncoding.encoding = *decided;
-        checks::DocumentChecker checker(*bericht, inEncoding);
-        if (!checkAll(checker)) {
-            result.error = input.Reason();
-            return;
-        }
-        report = checker.Finish();
+        nul.Feed(utf8 ? *utf8 : checker, slice);
     }
-    result.encoding = decided;
+    if (input.Failed()) {
+        // The findings listed so far are of a part: the file is named unreadable.
+        result.error = input.Reason();
+        return;
+    }
+    result.encoding = utf8 ? encoding::Encoding::Utf8 : inEncoding.encoding;
+    const checks::Report report = utf8 ? utf8->Finish() : checker.Finish();
     result.listed = listing.Listed();
     result.lines = report.lines;
     result.omitted = report.omitted;
