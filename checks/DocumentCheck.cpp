@@ -426,19 +426,29 @@ Report DocumentChecker::Finish() {
 }
 
 AutoEncodingChecker::AutoEncodingChecker(const Bericht& bericht, CheckOptions options)
-    : bytes(bericht, {options.maxPerRule, encoding::Encoding::Windows1252}) {}
+    : stream(options.stream), bytes(bericht, {options.maxPerRule, encoding::Encoding::Windows1252, options.stream}) {}
 
 void AutoEncodingChecker::Feed(std::string_view text) {
     if (!beyondAscii && !encoding::IsAscii(text)) {
         beyondAscii = true;
+        if (stream != nullptr)
+            bytes.StreamTo(&heldBytes);
         utf8.emplace(bytes, encoding::Encoding::Utf8);
+        if (stream != nullptr)
+            utf8->StreamTo(&heldUtf8);
     }
     if (utf8) {
         reader.Feed(text);
-        if (reader.FirstInvalid())
+        if (reader.FirstInvalid()) {
             utf8.reset();  // no UTF-8: the bytes decide
-        else
+            heldUtf8.findings = {};
+            if (stream != nullptr) {
+                heldBytes.Flush(*stream);
+                bytes.StreamTo(stream);
+            }
+        } else {
             utf8->Feed(text);
+        }
     }
     bytes.Feed(text);
 }
@@ -447,9 +457,15 @@ Report AutoEncodingChecker::Finish() {
     reader.Finish();
     if (utf8 && reader.Decided() == encoding::Encoding::Utf8) {
         decided = encoding::Encoding::Utf8;
-        return utf8->Finish();
+        Report report = utf8->Finish();
+        if (stream != nullptr)
+            heldUtf8.Flush(*stream);
+        return report;
     }
-    return bytes.Finish();
+    Report report = bytes.Finish();
+    if (stream != nullptr)
+        heldBytes.Flush(*stream);
+    return report;
 }
 
 std::optional<HeaderKey> ReadHeaderKey(std::string_view document) noexcept {

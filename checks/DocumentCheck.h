@@ -53,6 +53,9 @@ public:
     // feeding afterwards is a logic error.
     [[nodiscard]] Report Finish();
 
+    // From now on, the findings within the cap go there (see CheckOptions::stream).
+    void StreamTo(FindingSink* sink) noexcept { findings.PassOn(sink); }
+
     [[nodiscard]] std::int64_t LinesChecked() const noexcept { return line; }
     [[nodiscard]] std::int64_t BytesFed() const noexcept { return bytesFed; }
 
@@ -144,7 +147,25 @@ public:
     [[nodiscard]] encoding::Encoding Decided() const noexcept { return decided; }
     [[nodiscard]] std::int64_t LinesChecked() const noexcept { return bytes.LinesChecked(); }
 
+    // Holds pointers to its own members: neither copied nor moved.
+    AutoEncodingChecker(const AutoEncodingChecker&) = delete;
+    AutoEncodingChecker& operator=(const AutoEncodingChecker&) = delete;
+
 private:
+    // With a stream, the findings from the first byte beyond ASCII on, held until
+    // the encoding is decided; before it both encodings find the same.
+    struct Held final : FindingSink {
+        std::vector<Finding> findings;
+        void Add(const Finding& finding) override { findings.push_back(finding); }
+        void Flush(FindingSink& to) {
+            for (const Finding& finding : findings)
+                to.Add(finding);
+            findings = {};
+        }
+    };
+    FindingSink* stream = nullptr;
+    Held heldBytes;
+    Held heldUtf8;
     DocumentChecker bytes;
     std::optional<DocumentChecker> utf8;
     encoding::Utf8Reader reader;

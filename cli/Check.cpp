@@ -64,7 +64,8 @@ struct Checked {
 // the last line end. Looks for nothing more once one is found.
 class NulTracker {
 public:
-    void Feed(checks::DocumentChecker& checker, std::string_view bytes) {
+    template <class Checker>
+    void Feed(Checker& checker, std::string_view bytes) {
         if (!found) {
             if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
                 const auto offset = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
@@ -254,7 +255,9 @@ private:
 // Checks one file, its findings written to the listing as they are found.
 void CheckReadable(std::string_view argument, const Options& options, bool userLayouts, Listing& listing,
                    Checked& result) {
-    const checks::CheckOptions check{.maxPerRule = static_cast<std::size_t>(options.maxPerRule), .stream = &listing};
+    checks::CheckOptions check;
+    check.maxPerRule = static_cast<std::size_t>(options.maxPerRule);
+    check.stream = &listing;
     DocumentInput input(argument);
     result.name = input.Shown();
     std::string_view head = input.Opened() ? input.Next() : std::string_view();
@@ -284,30 +287,38 @@ void CheckReadable(std::string_view argument, const Options& options, bool userL
         return;
     }
     result.bericht = bericht;
-    // The encoding is decided before the check, so that the findings can be written as they
-    // are found: `auto` reads the file once more (standard input from a temporary copy).
-    std::optional<encoding::Encoding> decided = FixedEncoding(options.encoding);
-    if (!decided) {
-        decided = input.DecideEncoding(head);
-        if (!decided || input.Failed()) {
-            result.error = input.Reason();
-            return;
-        }
-        head = input.Next();
-    }
-    result.encoding = decided;
+    // Findings are written as they are found, so `auto` cannot wait for the end to
+    // decide: while the document is ASCII both encodings find the same; at the first
+    // slice beyond it, the rest is read through once to decide (standard input kept
+    // in a temporary file from there on), and the check goes on in that encoding.
+    const std::optional<encoding::Encoding> fixed = FixedEncoding(options.encoding);
     checks::CheckOptions inEncoding = check;
-    inEncoding.encoding = *decided;
+    inEncoding.encoding = fixed.value_or(encoding::Encoding::Windows1252);
     checks::DocumentChecker checker(*bericht, inEncoding);
+    std::optional<checks::DocumentChecker> utf8;  // auto, where the rest is UTF-8
+    bool deciding = !fixed;
     NulTracker nul;
-    for (std::string_view slice = head; !slice.empty() && listing.Writing(); slice = input.Next())
-        nul.Feed(checker, slice);
+    for (std::string_view slice = head; !slice.empty() && listing.Writing(); slice = input.Next()) {
+        if (deciding && !encoding::IsAscii(slice)) {
+            deciding = false;
+            const auto decided = input.DecideEncoding(slice);
+            if (!decided)
+                break;
+            if (*decided == encoding::Encoding::Utf8)
+                utf8.emplace(checker, encoding::Encoding::Utf8);
+            slice = input.Next();
+            if (slice.empty())
+                break;
+        }
+        nul.Feed(utf8 ? *utf8 : checker, slice);
+    }
     if (input.Failed()) {
         // The findings listed so far are of a part: the file is named unreadable.
         result.error = input.Reason();
         return;
     }
-    const checks::Report report = checker.Finish();
+    result.encoding = utf8 ? encoding::Encoding::Utf8 : inEncoding.encoding;
+    const checks::Report report = utf8 ? utf8->Finish() : checker.Finish();
     result.listed = listing.Listed();
     result.lines = report.lines;
     result.omitted = report.omitted;
@@ -417,10 +428,10 @@ Subcommand AddCheck(CLI::App& korvex) {
         "(Windows-1252); auto, the default, takes UTF-8 for a file that is valid UTF-8\n"
         "and holds a character beyond ASCII, else latin1.\n"
         "\n"
-        "--format json writes one JSON document instead: per file its name, definition\n"
-        "(class), encoding, lines, error (null when none), findings (line, column, endColumn: the\n"
-        "column after the range, recordKind, field, rule, message) and omitted (per\n"
-        "rule); then a summary.\n"
+        "--format json writes one JSON document instead, as the findings are found: per\n"
+        "file its name, definition (class), findings (line, column, endColumn: the column\n"
+        "after the range, recordKind, field, rule, message), omitted (per rule),\n"
+        "encoding, lines and error (null when none); then a summary.\n"
         "\n"
         "Exit status: 0 every file clean, 1 findings, 2 a file unreadable or\n"
         "unrecognised (or bad usage), 4 the output could not be written.");

@@ -114,6 +114,8 @@ std::string_view DocumentInput::Next() {
 }
 
 std::optional<encoding::Encoding> DocumentInput::DecideEncoding(std::string_view head) {
+    // Where `head` begins in the document: the next Next() gives it again.
+    const std::int64_t from = bytesRead - static_cast<std::int64_t>(head.size());
     encoding::Utf8Reader reader;
     std::FILE* spool = nullptr;
     if (standardInput) {
@@ -137,6 +139,7 @@ std::optional<encoding::Encoding> DocumentInput::DecideEncoding(std::string_view
             break;
         }
     }
+    std::int64_t seekTo = from;
     if (spool != nullptr) {
         if (failed) {
             std::fclose(spool);
@@ -144,16 +147,22 @@ std::optional<encoding::Encoding> DocumentInput::DecideEncoding(std::string_view
         }
         file = spool;
         standardInput = false;
+        seekTo = 0;  // the copy begins with `head`
     }
     if (failed)
         return std::nullopt;
     reader.Finish();
-    if (std::fseek(file, 0, SEEK_SET) != 0) {
+#ifdef _WIN32
+    const int sought = _fseeki64(file, seekTo, SEEK_SET);
+#else
+    const int sought = fseeko(file, static_cast<off_t>(seekTo), SEEK_SET);
+#endif
+    if (sought != 0) {
         failed = true;
-        reason = "the file cannot be read again from its start";
+        reason = "the file cannot be read again from where its encoding was decided";
         return std::nullopt;
     }
-    bytesRead = 0;
+    bytesRead = from;
     return reader.Decided();
 }
 

@@ -56,10 +56,11 @@ public:
     [[nodiscard]] bool IsStandardInput() const noexcept { return standardInput; }
     [[nodiscard]] std::int64_t BytesRead() const noexcept { return bytesRead; }
 
-    // Reads the document through from its first slice `head` to decide the
-    // encoding `auto` stands for (encoding::Utf8Reader::Decided), then starts
-    // it again: the next Next() gives its first slice. Standard input is kept in
-    // a temporary file meanwhile. None on a read or write error (Reason()).
+    // Reads the document through from `head`, the slice the last Next() gave, to
+    // decide the encoding `auto` stands for (encoding::Utf8Reader::Decided) from
+    // there on, then goes back: the next Next() gives `head` again. Standard input
+    // is kept in a temporary file from `head` on meanwhile. None on a read or
+    // write error (Reason()). Before `head`, the document is taken to be ASCII.
     [[nodiscard]] std::optional<encoding::Encoding> DecideEncoding(std::string_view head);
 
     // Writes "korvex: NAME: reason" to err; Unreadable, to return.

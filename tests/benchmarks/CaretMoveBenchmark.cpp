@@ -3,7 +3,8 @@
 // Without Korvex loaded, with Korvex on, with its alternate colouring, with
 // its panel hidden, and with its checks on (the last against Korvex on), in
 // one run; on a small document and a 100 MB one; moves within one line and
-// moves between lines of another record kind. Prints the median time per
+// moves between lines of another record kind, and moves within a line with
+// letters beyond ASCII (the document is UTF-8, as Notepad++ makes it). Prints the median time per
 // move and the ratio to the move without Korvex, and under them the fastest
 // move of each: the machine may be shared, and a move that waited for another
 // process shows in the median before it shows in the fastest.
@@ -38,19 +39,27 @@ std::string Line(std::string_view kind) {
     return line + "\n";
 }
 
+// The detail line with three letters of two and three bytes in its
+// identification: as many characters, seven bytes where there were three.
+std::string MultiByteLine() {
+    std::string line = Line("04");
+    return line.replace(2, 3, "\xC3\xBC\xE2\x82\xAC\xC3\xA9");
+}
+
 // A GZ340 document of about `bytes`: the header, detail records, and a line of
 // another kind (a trailer) every `period` lines, so that both kinds of move can
-// be made anywhere.
+// be made anywhere; two lines before each trailer, a detail line with
+// multi-byte letters.
 std::string Document(std::size_t bytes, std::size_t period) {
     std::string header = "01" "249" "01" "00" "AB" "20260112093000" "000042";
     header.resize(LineWidth, ' ');
     header += "\n";
-    const std::string detail = Line("04"), trailer = Line("99");
+    const std::string detail = Line("04"), trailer = Line("99"), multiByte = MultiByteLine();
     std::string text;
     text.reserve(bytes + 2 * header.size());
     text += header;
     for (std::size_t line = 1; text.size() < bytes; ++line)
-        text += line % period == 0 ? trailer : detail;
+        text += line % period == 0 ? trailer : line % period == period - 2 ? multiByte : detail;
     return text;
 }
 
@@ -65,19 +74,23 @@ struct Moves {
     std::vector<std::int64_t> positions;  // visited in turn
 };
 
-// Moves in the middle of the document: within one detail line, and between
-// a detail line and the trailer line after it.
-std::vector<Moves> MovesFor(const Scene& scene, std::int64_t lines) {
-    const std::int64_t stride = static_cast<std::int64_t>(LineWidth) + 1;
+// Moves in the middle of the document: within one detail line, between a
+// detail line and the trailer line after it, and within the line of
+// multi-byte letters before them (at the same columns, past the letters).
+std::vector<Moves> MovesFor(TestHost& host, const Scene& scene, std::int64_t lines) {
     const std::int64_t period = static_cast<std::int64_t>(scene.period);
     const std::int64_t other = std::max<std::int64_t>(lines / 2 / period, 1) * period;  // a trailer line
     const std::int64_t detail = other - 1;
+    const auto start = [&](std::int64_t line) { return host.Sci(sci::POSITIONFROMLINE, static_cast<WPARAM>(line)); };
     Moves within{"within a line", {}};
+    Moves multiByte{"within a UTF-8 line", {}};
     // Columns the view shows without scrolling sideways.
-    for (const int column : {3, 12, 25, 35, 45, 60})
-        within.positions.push_back(detail * stride + column);
-    Moves across{"across record kinds", {detail * stride + 5, other * stride + 5}};
-    return {within, across};
+    for (const int column : {3, 12, 25, 35, 45, 60}) {
+        within.positions.push_back(start(detail) + column);
+        multiByte.positions.push_back(start(detail - 1) + std::max(column, 5) + 4);
+    }
+    Moves across{"across record kinds", {start(detail) + 5, start(other) + 5}};
+    return {within, across, multiByte};
 }
 
 double Now() {
@@ -160,6 +173,7 @@ int main(int argc, char** argv) {
                 host.RunCommand(2);
             if (setup.hidePanel)
                 host.RunCommand(1);
+            host.SetCodePage(65001);
             host.SetText(text);
             if (setup.checks)
                 host.RunCommand(5);  // "Bestand controleren": the check runs, then checks stay on
@@ -169,7 +183,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "the editor did not take the %s document\n", name.c_str());
                 return 1;
             }
-            kinds = MovesFor(scene, lines);
+            kinds = MovesFor(host, scene, lines);
             std::vector<Figures> row;
             for (const Moves& moves : kinds)
                 row.push_back(Measure(host, moves, count));

@@ -1,7 +1,8 @@
 // The plug-in's own work on a caret move, without the host's painting: the
 // update against the editor model, with the checks off and on, for moves
 // within a line and between lines of other record kinds, in a GZ321 document
-// of 30,000 lines with a fault on every tenth.
+// of 30,000 lines with a fault on every tenth; in ANSI, and in UTF-8 with the
+// moves on an ASCII line or on a line of multi-byte letters.
 #include <benchmark/benchmark.h>
 
 #include "analysis/Main.h"
@@ -46,11 +47,25 @@ std::string Document() {
     return text;
 }
 
+// The text: 0 ANSI; 1 UTF-8; 2 UTF-8 with three letters of two and three
+// bytes at columns 2-4 of the line the moves are made on (the document's
+// middle performance record).
+const std::string& Text(int variant) {
+    static const std::string plain = Document();
+    static const std::string multiByte = [] {
+        std::string text = plain;
+        const std::size_t line = text.find("\n04", text.size() / 2) + 1;
+        return text.replace(line + 2, 3, "\xC3\xBC\xE2\x82\xAC\xC3\xA9");
+    }();
+    return variant == 2 ? multiByte : plain;
+}
+
 void BM_CaretUpdate(benchmark::State& state) {
     const bool checks = state.range(0) != 0;
     const bool acrossKinds = state.range(1) != 0;
-    static const std::string text = Document();
-    FakeEditor editor(text, 0);
+    const int variant = static_cast<int>(state.range(2));
+    const std::string& text = Text(variant);
+    FakeEditor editor(text, 0, variant == 0 ? 0 : FakeEditor::utf8);
     editor.logging = false;
     OneView views(editor);
     QuietPanel panel;
@@ -67,7 +82,9 @@ void BM_CaretUpdate(benchmark::State& state) {
     const Position line04 = static_cast<Position>(text.find("\n04", text.size() / 2)) + 1;
     const Position line06 = static_cast<Position>(text.find("\n06", static_cast<std::size_t>(line04))) + 1;
     editor.topLine = editor.LineFromPosition(line04) - 5;
-    const Position within[] = {line04 + 3, line04 + 30, line04 + 82, line04 + 120};
+    // Past the multi-byte letters where the line has them: at the same columns.
+    const Position shift = variant == 2 ? 4 : 0;
+    const Position within[] = {line04 + 5 + shift, line04 + 30 + shift, line04 + 82 + shift, line04 + 120 + shift};
     const Position across[] = {line04 + 30, line06 + 30};
     std::size_t next = 0;
     for (auto _ : state) {
@@ -83,11 +100,8 @@ void BM_CaretUpdate(benchmark::State& state) {
     Main::form = nullptr;
 }
 BENCHMARK(BM_CaretUpdate)
-    ->ArgNames({"checks", "acrossKinds"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1});
+    ->ArgNames({"checks", "acrossKinds", "text"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2}});
 
 }  // namespace
 }  // namespace korvex

@@ -67,7 +67,7 @@ public:
         copy.Set(insured, "Naam Verzekerde (01)", "M\x01ller");
         copy.Set(insured, "Naam Verzekerde (02)", "\x03mile-Gr\x02n");
         copy.Set(insured, "Postcode (huisadres) Verzekerde", "1234AB");
-        copy.Set(insured, "Huisnummer (huisadres) Verzekerde", "12");
+        copy.Set(insured, "Huisnummer (huisadres) Verzekerde", "00012");
         copy.Set(insured, "Huisnummertoevoeging (huisadres) Verzekerde", "\x04");
         const bool utf8 = encoding == encoding::Encoding::Utf8;
         const std::string_view letters[] = {utf8 ? "\xC3\xBC" : "\xFC", utf8 ? "\xC3\xB6" : "\xF6",

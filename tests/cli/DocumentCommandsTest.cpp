@@ -234,7 +234,8 @@ TEST_F(DocumentCommands, CheckSaysEverythingInDutchWithLangNl) {
     EXPECT_NE(RunTool({"check", missing}).err.find(": there is no such file\n"), std::string::npos);
 }
 
-// One reason for one cause, whichever command meets it.
+#if !defined(_WIN32)
+// One reason for one cause, whichever command meets it (a loop of symbolic links, as POSIX has them).
 TEST_F(DocumentCommands, EveryCommandGivesTheSameReason) {
     fs::create_symlink(folder / "b.layout", folder / "a.layout");
     fs::create_symlink(folder / "a.layout", folder / "b.layout");
@@ -249,6 +250,7 @@ TEST_F(DocumentCommands, EveryCommandGivesTheSameReason) {
         EXPECT_EQ(r.err, "korvex: " + loop + reason);
     }
 }
+#endif
 
 // A NUL byte makes a file no text to export, as it is none to check.
 TEST_F(DocumentCommands, ExportRefusesANulByteAsCheckDoes) {

@@ -221,7 +221,8 @@ TEST_F(CaretRoad, AfterAPasteAndATypedMultiByteCharacterOneFieldCarriesTheMark) 
     EXPECT_EQ(host.IndicatorRuns(Active), (Runs{{11, 25}}));
     host.TypeUnicode(L'\u00E9');  // "é": C3 A9
     EXPECT_EQ(host.Text().substr(16, 2), "\xC3\xA9");
-    EXPECT_EQ(host.IndicatorRuns(Active), (Runs{{11, 25}}));
+    // Fourteen characters of a UTF-8 document: fifteen bytes now.
+    EXPECT_EQ(host.IndicatorRuns(Active), (Runs{{11, 26}}));
     host.Caret(3);
     EXPECT_EQ(host.IndicatorRuns(Active), (Runs{{2, 5}}));
 }

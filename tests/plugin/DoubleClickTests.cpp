@@ -127,9 +127,10 @@ TEST_F(DoubleClick, UnrecognisedDocumentIsLeftToTheEditor) {
 }
 
 // In UTF-8, 0xA0 is the second byte of "à" (C3 A0), not a no-break space.
+// The identification is twelve characters, thirteen bytes.
 TEST_F(DoubleClick, CtrlTrimNeverCutsAUtf8Character) {
     host.RunCommand(0);
-    Load(Detail("  x\xC3\xA0       ", "123456789", "000000000000001"), 65001);
+    Load(Detail("  x\xC3\xA0        ", "123456789", "000000000000001"), 65001);
     EXPECT_EQ(Clicked(4, true), At(7, 4));
 }
 
