@@ -102,7 +102,8 @@ Fit FitValue(const Veld& veld, std::string_view value, Encoding encoding, Langua
     const auto padding = static_cast<std::size_t>(veld.Lengte - characters);
     std::string written;
     if (value.empty()) {
-        written.assign(static_cast<std::size_t>(veld.Lengte), ' ');  // left out
+        // Left out: a number as zeros, as Vektis writes it, anything else blank.
+        written.assign(static_cast<std::size_t>(veld.Lengte), IsNumeric(veld) ? '0' : ' ');
     } else if (IsNumeric(veld)) {
         if (!AllDigits(value))
             return refuse(Say(language, "numeriek veld: alleen cijfers", "numeric field: digits only"));

@@ -342,7 +342,7 @@ def check_samples(samples, expect):
     expect(["check", str(correct)], 0, out=clean)
     expect(["check", "-"], 0, stdin=correct.read_bytes(), out=clean)
     # A tariff record gone: korvex trailer names the three fields that change,
-    # writes a file the check finds clean, and leaves its input as it was.
+    # writes a file whose trailer the check finds right, and leaves its input as it was.
     lines = correct.read_bytes().splitlines(keepends=True)
     wrong = Path(expect.folder) / "GZ321-wrong-trailer.asc"
     wrong.write_bytes(b"".join(lines[:27] + lines[28:]))
@@ -351,7 +351,10 @@ def check_samples(samples, expect):
     expect(["trailer", str(wrong), "-o", str(fixed)], 0,
            out_has=[f"{wrong}:28: Aantal Tariefrecords (21-26): ", f"{wrong}:28: Totaal Aantal Detailrecords (45-51): ",
                     f"{wrong}:28: Totaal Declaratiebedrag (52-62): ", f"Wrote {fixed}"])
-    expect(["check", str(fixed)], 0, out_has=["korvex check: 1 file, 28 lines: no findings"])
+    # The tariff record's performance now lacks one (record.children.missing): the trailer is right.
+    checked = expect(["check", str(fixed)], 1, out_on_failure=True)
+    if "file.count" in checked or "file.total" in checked:
+        expect.failures.append(f"trailer -o: the check still finds the trailer wrong: {checked[:300]!r}")
     if hashlib.sha256(wrong.read_bytes()).hexdigest() != before:
         expect.failures.append("trailer -o: the input changed")
     n1 = samples / "GZ321v1.0_RBCu4_TB_N1_0002_01_v1.asc"

@@ -67,7 +67,7 @@ TEST(FitValue, WritesEachTypeAsItsLayoutWantsOrRefusesWithTheReason) {
         {"Bedrag", "123456", "123456", {}},
         {"Bedrag", "1234567", {}, "too long: 7 characters, the field holds 6"},
         {"Bedrag", "12.5", {}, "digits only"},
-        {"Bedrag", "", "      ", {}},
+        {"Bedrag", "", "000000", {}},  // a number left out is zeros
         {"Naam", "Jansen", "Jansen  ", {}},
         {"Naam", "Jansen-Groot", {}, "too long"},
         {"Naam", "a\tb", {}, "control character"},
@@ -180,10 +180,14 @@ TEST(EditField, ReplacesExactlyTheFieldsCharactersOnItsLine) {
 // The trailer, recomputed on documents the tests build from the check engine's GZ321 fixture.
 using checks::fixtures::Gz321Document;
 
-std::vector<checks::Rule> Rules(const checks::Report& report) {
+// The findings of the trailer's counters and total: a record removed or repeated
+// also breaks the structure, which the trailer cannot mend.
+std::vector<checks::Rule> TrailerRules(const checks::Report& report) {
     std::vector<checks::Rule> rules;
     for (const checks::Finding& finding : report.findings)
-        rules.push_back(finding.rule);
+        if (finding.rule == checks::Rule::FileCount || finding.rule == checks::Rule::FileTotal ||
+            finding.kind.View() == "99")
+            rules.push_back(finding.rule);
     return rules;
 }
 
@@ -227,7 +231,7 @@ TEST(UpdateTrailer, BringsCountsAndTotalsUpToDateAndTheCheckFindsNoTrailerFault)
         const std::string after = Apply(before, update.edits);
         ExpectOnlyTrailerChanged(before, after);
         const checks::Report report = checks::CheckDocument(fixture.bericht, after);
-        EXPECT_EQ(Rules(report), std::vector<checks::Rule>{});
+        EXPECT_EQ(TrailerRules(report), std::vector<checks::Rule>{});
         const Veld& sign = fixture.Field("99", "Indicatie Debet/credit");
         const std::string trailer = after.substr(after.rfind('\n', after.size() - 2) + 1);
         EXPECT_EQ(trailer.substr(static_cast<std::size_t>(sign.Start), 1), c.sign);
@@ -286,7 +290,7 @@ TEST(UpdateTrailer, KeepsTheBytesOfAUtf8DocumentOutsideItsChangedFields) {
     ExpectOnlyTrailerChanged(before, after);
     checks::CheckOptions utf8;
     utf8.encoding = Encoding::Utf8;
-    EXPECT_EQ(Rules(checks::CheckDocument(fixture.bericht, after, utf8)), std::vector<checks::Rule>{});
+    EXPECT_EQ(TrailerRules(checks::CheckDocument(fixture.bericht, after, utf8)), std::vector<checks::Rule>{});
 }
 
 }  // namespace
