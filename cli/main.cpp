@@ -10,7 +10,9 @@
 // cmd.exe and PowerShell hand a pattern such as *.asc over as it is, where a Unix shell
 // expands it: the C runtime expands it before main (a pattern that matches nothing,
 // or one in quotes, stays as it is).
-extern "C" int _dowildcard = -1;
+extern "C" {
+int _dowildcard = -1;
+}
 #endif
 
 int main(int argc, char** argv) {

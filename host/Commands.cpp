@@ -48,10 +48,12 @@ constexpr std::array<Command, 9> commands{{
 }};
 
 // The squiggle's indicator: asked of the host once, the first time a check
-// needs it; a host that hands out none leaves the default.
+// needs it; a host that hands out none leaves the default. Asked again of
+// another host: the module may outlive the host it was loaded for (the test
+// hosts do that), and the next one hands out its own.
 void AllocateCheckIndicator() noexcept {
-    static bool asked = false;
-    if (std::exchange(asked, true))
+    static HWND askedOf = nullptr;
+    if (std::exchange(askedOf, PluginBase::nppData._nppHandle) == PluginBase::nppData._nppHandle)
         return;
     int first = -1;
     if (::SendMessageW(PluginBase::nppData._nppHandle, host::nppm::ALLOCATEINDICATOR, 1,
