@@ -390,7 +390,6 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
 
     // Where a UTF-8 line holds more than ASCII, a column is found through the
     // offsets of its characters; every other line is read as bytes.
-    thread_local std::vector<std::uint32_t> columnOffsets;
     const bool characters = encoding == encoding::Encoding::Utf8 && !encoding::IsAscii(start);
     if (characters)
         encoding::CharacterOffsets(start, longest, columnOffsets);

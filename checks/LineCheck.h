@@ -110,6 +110,10 @@ private:
     std::vector<RecordRules> records;
     std::array<std::int16_t, 100> byDigits{};  // two-digit kind -> index + 1; 0 for none
     std::size_t longest = 2;
+    // Check's scratch: the byte offsets of a UTF-8 line's characters. A member, not
+    // a thread_local, whose destructor would pin the module in the host's process;
+    // so one LineCheck is used by one thread at a time.
+    mutable std::vector<std::uint32_t> columnOffsets;
 };
 
 // The eleven-test of the citizen service number: digits d1..dn weighed n..2
