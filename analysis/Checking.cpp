@@ -22,6 +22,10 @@ namespace {
 // Lines the squiggles look at, however tall the view: a bound on the work of
 // one update.
 constexpr Line maxLinesInView = 400;
+// The bytes of a line that the live checks read: more than the longest record
+// takes in UTF-8 (1,370 characters of four bytes at most). A longer line is too
+// long whatever follows, and costs a caret move no more than one of that size.
+constexpr Position liveCheckBytes = Position{1} << 13;
 
 constexpr int utf8CodePage = 65001;
 
@@ -329,7 +333,7 @@ void Main::CheckInView(bool charAdded, Line caretLine, Position lineStart, Posit
     if (rules && veld) {
         findings.found.clear();
         const Span line = bounds.Clamp(lineStart, lineEnd - lineStart);
-        rules->Check(editor.RangePointer(line.start, line.length), caretLine, findings);
+        rules->Check(editor.RangePointer(line.start, std::min(line.length, liveCheckBytes)), caretLine, findings);
         for (const checks::Finding& finding : findings.found)
             if (finding.columnStart <= veld->Start && veld->Start < std::max(finding.columnEnd, finding.columnStart + 1)) {
                 bevinding = checks::Message(finding, checks::Language::Dutch);
@@ -355,7 +359,7 @@ void Main::CheckInView(bool charAdded, Line caretLine, Position lineStart, Posit
         for (Line number = view.first; number <= view.last; ++number) {
             const Position start = editor.PositionFromLine(number);
             const Span text = bounds.Clamp(start, editor.LineEndPosition(number) - start);
-            const std::string_view bytes = editor.RangePointer(text.start, text.length);
+            const std::string_view bytes = editor.RangePointer(text.start, std::min(text.length, liveCheckBytes));
             findings.found.clear();
             rules->Check(bytes, number, findings);
             if (findings.found.empty())

@@ -9,10 +9,10 @@ namespace korvex {
 
 namespace {
 constexpr int utf8CodePage = 65001;
-// The bytes of a line whose characters are counted: four times more columns
-// than any record has. A longer line (a file without line ends) costs no more;
-// its columns beyond are past every field.
-constexpr Position countedBytes = Position{1} << 14;
+// The bytes of a line whose characters are counted: more than the longest
+// record takes in UTF-8 (1,370 characters of four bytes at most). A longer line
+// (a file without line ends) costs no more; its columns beyond are past every field.
+constexpr Position countedBytes = Position{1} << 13;
 }  // namespace
 
 LineColumns::LineColumns(Editor& editor, DocumentBounds& bounds, Position lineStart, Position lineEnd,

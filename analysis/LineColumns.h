@@ -28,7 +28,7 @@ public:
     // Columns are bytes on this line.
     [[nodiscard]] bool Bytes() const noexcept { return !characters; }
     // The line's columns, its line end not counted (of a line longer than any
-    // record, those of its first 16 KiB).
+    // record, those of its first 8 KiB).
     [[nodiscard]] std::int64_t Length() const noexcept { return characters ? *characters : lineEnd - lineStart; }
 
     // The position of a column, cut to [line start, line end].

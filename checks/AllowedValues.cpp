@@ -1,6 +1,8 @@
 #include "checks/AllowedValues.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace korvex::checks {
 
@@ -35,6 +37,23 @@ std::string ToLatin1(std::string_view utf8) {
 std::shared_ptr<const AllowedValues> AllowedValues::Compile(std::string_view expression) {
     if (expression.empty())
         return nullptr;
+    // Compiling a regular expression costs more than checking a whole file's values
+    // (tens of milliseconds for a definition's worth), and a file check starts anew
+    // at every edit: each expression is compiled once and shared. Bounded, for the
+    // user's layouts may bring any number of them over time.
+    static std::mutex guard;
+    static std::map<std::string, std::shared_ptr<const AllowedValues>, std::less<>> compiled;
+    const std::lock_guard lock(guard);
+    if (const auto found = compiled.find(expression); found != compiled.end())
+        return found->second;
+    if (compiled.size() >= 4096)
+        compiled.clear();
+    auto made = Make(expression);
+    compiled.emplace(std::string(expression), made);
+    return made;
+}
+
+std::shared_ptr<const AllowedValues> AllowedValues::Make(std::string_view expression) {
     auto allowed = std::make_shared<AllowedValues>();
     if (IsLiteralList(expression)) {
         for (std::size_t from = 0;;) {
@@ -58,8 +77,11 @@ std::shared_ptr<const AllowedValues> AllowedValues::Compile(std::string_view exp
 }
 
 bool AllowedValues::Accepts(std::string_view value) const {
+    // The library matches by recursion, a level or more per character: a value
+    // longer than any record's field of the sheets is not matched, so that a
+    // user's layout with a field of thousands of positions cannot exhaust the stack.
     if (expression)
-        return std::regex_match(value.begin(), value.end(), *expression);
+        return value.size() > MaxMatched || std::regex_match(value.begin(), value.end(), *expression);
     const auto last = value.find_last_not_of(' ');
     const std::string_view trimmed = last == std::string_view::npos ? std::string_view{} : value.substr(0, last + 1);
     return std::find(literals.begin(), literals.end(), trimmed) != literals.end();

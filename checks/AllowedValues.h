@@ -21,7 +21,12 @@ public:
     // A literal matches the value without its trailing blanks; an expression the value as it is.
     [[nodiscard]] bool Accepts(std::string_view value) const;
 
+    // The longest value an expression is matched against; a longer one is accepted unchecked.
+    static constexpr std::size_t MaxMatched = 1024;
+
 private:
+    [[nodiscard]] static std::shared_ptr<const AllowedValues> Make(std::string_view expression);
+
     std::vector<std::string> literals;
     std::optional<std::regex> expression;
 };

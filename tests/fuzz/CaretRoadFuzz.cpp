@@ -451,8 +451,10 @@ private:
         }
     }
 
+    // `allowance`: processor time beyond the bound that the call may take, for a
+    // call whose work is bounded by a slice of the document rather than by a record.
     template <class Call>
-    void Korvex(const char* what, Call&& call) {
+    void Korvex(const char* what, Call&& call, std::int64_t allowance = 0) {
         Trace("  %s\n", what);
         const std::int64_t start = CpuNanoseconds();
         try {
@@ -462,7 +464,7 @@ private:
         } catch (...) {
             Finding(what, "threw");
         }
-        timings.spent.push_back(CpuNanoseconds() - start);
+        timings.spent.push_back(CpuNanoseconds() - start - allowance);
         timings.calls.push_back(what);
     }
 
@@ -698,11 +700,14 @@ private:
             Trace("file check\n");
             // Each slice is a call of its own, as the host makes it between
             // its messages.
-            Korvex("file check", [] { Main::StartFileCheck(); });
+            // A slice's work grows with its bytes, every line through every rule:
+            // 100 ns a byte leaves room for the sanitizers.
             const std::int64_t slice = in.ConsumeIntegralInRange<std::int64_t>(1, 1 << 16);
+            const std::int64_t allowance = slice * 100;
+            Korvex("file check", [] { Main::StartFileCheck(); }, allowance);
             bool more = true;
             for (int slices = 0; slices < 64 && more; ++slices)
-                Korvex("file check slice", [&] { more = Main::ContinueFileCheck(slice); });
+                Korvex("file check slice", [&] { more = Main::ContinueFileCheck(slice); }, allowance);
             updated = true;
             squigglesDue = true;  // the check's own update put them there
             break;
@@ -860,13 +865,13 @@ private:
                     --end;
                 const std::string_view lineText =
                     std::string_view(bytes).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-                // Korvex counts the characters of a line's first 16 KiB only:
-                // beyond, the columns of a line too long are not a field's.
-                if (counted == encoding::Encoding::Utf8 && lineText.size() > (std::size_t{1} << 14) &&
-                    !encoding::IsAscii(lineText))
+                // Korvex reads and counts the characters of a line's first 8 KiB
+                // only: beyond, the columns of a line too long are not a field's.
+                constexpr std::size_t read = std::size_t{1} << 13;
+                if (counted == encoding::Encoding::Utf8 && lineText.size() > read && !encoding::IsAscii(lineText))
                     return;
                 Collected found;
-                lineCheck->Check(lineText, line, found);
+                lineCheck->Check(lineText.substr(0, read), line, found);
                 for (const checks::Finding& finding : found.findings) {
                     const encoding::ByteRange range =
                         encoding::ColumnBytes(lineText, counted, finding.columnStart, finding.columnEnd);
