@@ -67,6 +67,9 @@ void CharacterOffsets(std::string_view bytes, std::size_t limit, std::vector<std
 // The offset of the first byte that is no well-formed character; none when all are.
 [[nodiscard]] std::optional<std::size_t> FirstInvalidUtf8(std::string_view bytes) noexcept;
 
+// Appends a code point as UTF-8.
+void AppendCodePoint(std::string& out, char32_t c);
+
 // Appends text as UTF-8: Windows-1252 converted (its five unassigned bytes as
 // the C1 controls Windows maps them to), UTF-8 copied with each invalid byte
 // replaced by U+FFFD.

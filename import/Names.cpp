@@ -1,4 +1,5 @@
 #include "import/Names.h"
+#include "encoding/Encoding.h"
 
 #include <cstdint>
 
@@ -67,7 +68,7 @@ std::string Recase(std::string_view text, Capital capital) {
         if (c == noCharacter)
             out += text[at];
         else
-            AppendUtf8(out, capital(previous, at == 0) ? Upper(Lower(c)) : Lower(c));
+            encoding::AppendCodePoint(out, capital(previous, at == 0) ? Upper(Lower(c)) : Lower(c));
         previous = c;
         at += length;
     }
@@ -82,24 +83,6 @@ std::string TitleCase(std::string_view name) {
 
 std::string SentenceCase(std::string_view name) {
     return Recase(name, [](char32_t, bool first) { return first; });
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 std::string AsciiUpper(std::string_view text) {

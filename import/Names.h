@@ -18,9 +18,6 @@ namespace korvex {
 // capital when it is a letter. "VOORLOOPRECORD" becomes "Voorlooprecord".
 [[nodiscard]] std::string SentenceCase(std::string_view name);
 
-// Appends a code point as UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
-
 // The text with its ASCII letters made capitals.
 [[nodiscard]] std::string AsciiUpper(std::string_view text);
 

@@ -8,6 +8,7 @@
 
 #include <csv.h>
 
+#include "encoding/Encoding.h"
 #include "import/Names.h"
 #include "import/SheetFile.h"
 
@@ -39,17 +40,7 @@ bool IsUtf8(std::string_view text) noexcept {
 // delimited)": Latin-1 but for 0x80-0x9F. Its five unassigned bytes are taken as the
 // C1 characters of the same number, as Windows itself converts them.
 std::string FromWindows1252(std::string_view bytes) {
-    static constexpr char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    std::string text;
-    text.reserve(bytes.size() + bytes.size() / 8);
-    for (const char byte : bytes) {
-        const auto b = static_cast<std::uint8_t>(byte);
-        AppendUtf8(text, b >= 0x80 && b <= 0x9F ? high[b - 0x80] : b);
-    }
-    return text;
+    return encoding::ToUtf8(bytes, encoding::Encoding::Windows1252);
 }
 
 // UTF-16 as Excel's "Unicode Text" writes it; a lone surrogate becomes U+FFFD.
@@ -68,7 +59,7 @@ std::string FromUtf16(std::string_view bytes, bool bigEndian) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
-        AppendUtf8(text, c);
+        encoding::AppendCodePoint(text, c);
     }
     return text;
 }
