@@ -32,6 +32,26 @@ std::string ToLatin1(std::string_view utf8) {
     return out;
 }
 
+// A UTF-8 value as the expression reads it: a character of Latin-1 as its byte, any
+// other character (and a byte that is none) as SUB, which no range of a sheet holds
+// but "." still matches: one character stays one.
+std::string ValueAsLatin1(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const encoding::Character character = encoding::NextUtf8(utf8);
+        const auto lead = static_cast<unsigned char>(utf8[0]);
+        if (character.length == 1 && lead < 0x80)
+            out += static_cast<char>(lead);
+        else if (character.valid && character.length == 2 && (lead == 0xC2 || lead == 0xC3))
+            out += static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(utf8[1]) & 0x3F));
+        else
+            out += '\x1A';
+        utf8.remove_prefix(character.length);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::shared_ptr<const AllowedValues> AllowedValues::Compile(std::string_view expression) {
@@ -76,12 +96,19 @@ std::shared_ptr<const AllowedValues> AllowedValues::Make(std::string_view expres
     return allowed;
 }
 
-bool AllowedValues::Accepts(std::string_view value) const {
+bool AllowedValues::Accepts(std::string_view value, encoding::Encoding encoding) const {
     // The library matches by recursion, a level or more per character: a value
     // longer than any record's field of the sheets is not matched, so that a
     // user's layout with a field of thousands of positions cannot exhaust the stack.
-    if (expression)
-        return value.size() > MaxMatched || std::regex_match(value.begin(), value.end(), *expression);
+    if (expression) {
+        if (value.size() > MaxMatched)
+            return true;
+        if (encoding == encoding::Encoding::Utf8 && !encoding::IsAscii(value)) {
+            const std::string latin1 = ValueAsLatin1(value);
+            return std::regex_match(latin1.begin(), latin1.end(), *expression);
+        }
+        return std::regex_match(value.begin(), value.end(), *expression);
+    }
     const auto last = value.find_last_not_of(' ');
     const std::string_view trimmed = last == std::string_view::npos ? std::string_view{} : value.substr(0, last + 1);
     return std::find(literals.begin(), literals.end(), trimmed) != literals.end();

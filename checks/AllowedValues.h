@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding/Encoding.h"
+
 namespace korvex::checks {
 
 class AllowedValues {
@@ -18,8 +20,10 @@ public:
     // checked for values.
     [[nodiscard]] static std::shared_ptr<const AllowedValues> Compile(std::string_view expression);
 
-    // A literal matches the value without its trailing blanks; an expression the value as it is.
-    [[nodiscard]] bool Accepts(std::string_view value) const;
+    // A literal matches the value without its trailing blanks; an expression the value
+    // as it is, character by character: in UTF-8 a letter such as "é" is one character.
+    [[nodiscard]] bool Accepts(std::string_view value,
+                               encoding::Encoding encoding = encoding::Encoding::Windows1252) const;
 
     // The longest value an expression is matched against; a longer one is accepted unchecked.
     static constexpr std::size_t MaxMatched = 1024;

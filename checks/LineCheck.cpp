@@ -165,7 +165,8 @@ std::optional<Rule> BrokenFormat(const FieldRule& rule, std::string_view value) 
 
 // The first rule a filled value breaks: its format, then its values. One finding
 // a field: a value of the wrong form is not also looked up in a list.
-[[gnu::always_inline]] inline std::optional<Rule> FilledFault(const FieldRule& rule, std::string_view value) {
+[[gnu::always_inline]] inline std::optional<Rule> FilledFault(const FieldRule& rule, std::string_view value,
+                                                               encoding::Encoding encoding) {
     // Vektis fills a number, date or period it leaves out with zeros: Vektis' own
     // correct GZ321 test file has 00000000 in the optional "Verwijsdatum". Looked
     // for only where it matters: most values are not zeros, and this runs on every field.
@@ -180,7 +181,7 @@ std::optional<Rule> BrokenFormat(const FieldRule& rule, std::string_view value) 
     if (rule.allowed || rule.codes) {
         if (zerosLeaveOut && AllZeros(value))
             return std::nullopt;
-        if (rule.allowed && !rule.allowed->Accepts(value))
+        if (rule.allowed && !rule.allowed->Accepts(value, encoding))
             return Rule::FieldValue;
         if (rule.codes && !rule.codes->Contains(value))
             return Rule::FieldCode;
@@ -189,7 +190,7 @@ std::optional<Rule> BrokenFormat(const FieldRule& rule, std::string_view value) 
 }
 
 // The rule a field's whole value breaks, if any, as Check finds it.
-std::optional<Rule> Fault(const FieldRule& rule, std::string_view value) {
+std::optional<Rule> Fault(const FieldRule& rule, std::string_view value, encoding::Encoding encoding) {
     const bool blank = AllBlank(value);
     if (rule.filler)
         return blank ? std::nullopt : std::optional<Rule>(Rule::FieldFiller);
@@ -198,7 +199,7 @@ std::optional<Rule> Fault(const FieldRule& rule, std::string_view value) {
             return Rule::FieldMandatory;
         return rule.numeric ? std::optional<Rule>(Rule::FieldNumeric) : std::nullopt;  // zero-filled, never blank
     }
-    return FilledFault(rule, value);
+    return FilledFault(rule, value, encoding);
 }
 
 // What there is to check of a field; `nines`: its definition gives an insured
@@ -268,9 +269,9 @@ Format FormatOf(const Veld& veld) noexcept {
     return Format::None;
 }
 
-std::optional<Rule> FieldFault(const Veld& veld, std::string_view value) {
+std::optional<Rule> FieldFault(const Veld& veld, std::string_view value, encoding::Encoding encoding) {
     const bool nines = IsBsnField(veld.Naam) && veld.Conditie.find("negens") != std::string_view::npos;
-    return Fault(RuleOf(veld, nines), value);
+    return Fault(RuleOf(veld, nines), value, encoding);
 }
 
 bool PassesElevenTest(std::string_view number) noexcept {
@@ -447,7 +448,7 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
                 continue;
             shown = {};
         } else {
-            broken = FilledFault(rule, value);
+            broken = FilledFault(rule, value, encoding);
         }
         if (!broken)
             continue;

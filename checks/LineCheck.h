@@ -75,7 +75,8 @@ struct RecordRules {
 
 // The rule a field's whole value (all its positions, padding included) breaks,
 // as Check would find it in a line: mandatory, filler, type, format, values.
-[[nodiscard]] std::optional<Rule> FieldFault(const Veld& veld, std::string_view value);
+[[nodiscard]] std::optional<Rule> FieldFault(const Veld& veld, std::string_view value,
+                                             encoding::Encoding encoding = encoding::Encoding::Windows1252);
 
 class LineCheck {
 public:

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <optional>
-#include <regex>
 #include <stdexcept>
 
+#include "checks/AllowedValues.h"
 #include "checks/LineCheck.h"
 #include "checks/Names.h"
 
@@ -23,49 +23,6 @@ bool AllDigits(std::string_view text) noexcept {
 std::string_view TrimTrailingBlanks(std::string_view text) noexcept {
     const auto last = text.find_last_not_of(' ');
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
-// UTF-8 as wide characters, so that an expression's ranges such as À-ÿ are
-// ranges of letters, not of bytes; none for bytes that are no UTF-8.
-std::optional<std::wstring> Wide(std::string_view utf8) {
-    std::wstring text;
-    while (!utf8.empty()) {
-        const encoding::Character character = encoding::NextUtf8(utf8);
-        if (!character.valid)
-            return std::nullopt;
-        const auto lead = static_cast<unsigned char>(utf8[0]);
-        char32_t code = character.length == 1   ? lead
-                        : character.length == 2 ? lead & 0x1Fu
-                        : character.length == 3 ? lead & 0x0Fu
-                                                : lead & 0x07u;
-        for (std::size_t i = 1; i < character.length; ++i)
-            code = (code << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
-        if constexpr (sizeof(wchar_t) == 2) {
-            if (code > 0xFFFF) {
-                code -= 0x10000;
-                text += static_cast<wchar_t>(0xD800 + (code >> 10));
-                code = 0xDC00 + (code & 0x3FF);
-            }
-        }
-        text += static_cast<wchar_t>(code);
-        utf8.remove_prefix(character.length);
-    }
-    return text;
-}
-
-// The sheet's expression of the allowed values (a regular expression, written
-// for the whole field, padding included), matched whole. One the standard
-// library cannot read allows anything: it is the sheet's fault, not the user's.
-bool Allowed(std::string_view waarden, std::string_view value, Encoding encoding) {
-    const std::optional<std::wstring> expression = Wide(waarden);
-    const std::optional<std::wstring> text = Wide(encoding::ToUtf8(value, encoding));
-    if (!expression || !text)
-        return true;
-    try {
-        return std::regex_match(*text, std::wregex(*expression, std::regex::ECMAScript));
-    } catch (const std::regex_error&) {
-        return true;
-    }
 }
 
 bool IsKindField(const Veld& veld) noexcept { return veld.Start == 0 && veld.Lengte == 2; }
@@ -114,12 +71,14 @@ Fit FitValue(const Veld& veld, std::string_view value, Encoding encoding, Langua
         written.append(padding, ' ');
     }
 
-    if (!veld.Waarden.empty() && !value.empty() && !Allowed(veld.Waarden, written, encoding) &&
-        !Allowed(veld.Waarden, TrimTrailingBlanks(value), encoding))
+    // The sheet writes its expression for the whole field, padding included, or for
+    // the value alone; one it cannot read allows anything (the sheet's fault, not the user's).
+    const auto allowed = veld.Waarden.empty() || value.empty() ? nullptr : checks::AllowedValues::Compile(veld.Waarden);
+    if (allowed && !allowed->Accepts(written, encoding) && !allowed->Accepts(TrimTrailingBlanks(value), encoding))
         return refuse(Say(language, "geen van de toegestane waarden: ", "not one of the allowed values: ") +
                       std::string(veld.Waarden));
 
-    if (const auto broken = checks::FieldFault(veld, written)) {
+    if (const auto broken = checks::FieldFault(veld, written, encoding)) {
         checks::Finding finding = checks::FindingAt(*broken, 0, veld.Start, veld.Eind, {});
         finding.veld = veld.Naam;
         finding.patroon = veld.Patroon;

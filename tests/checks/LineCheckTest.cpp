@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Printing.h"
+#include "checks/AllowedValues.h"
 #include "checks/LineCheck.h"
 
 namespace korvex::checks {
@@ -182,6 +183,26 @@ TEST(LineCheck, EachFieldPatternAcceptsItsValuesAndNamesTheOthers) {
         EXPECT_EQ(findings[0].columnStart, veld.Start);
         EXPECT_EQ(findings[0].columnEnd, veld.Eind);
     }
+}
+
+// A sheet's expression counts characters: in UTF-8 a letter such as "É" is one,
+// in Windows-1252 its one byte; a character beyond Latin-1 is in no range.
+TEST(AllowedValues, MatchesAValueCharacterByCharacterInEitherEncoding) {
+    const auto initials = AllowedValues::Compile("^[a-zA-Z\xC3\x80-\xC3\xBF][a-zA-Z\xC3\x80-\xC3\xBF\\s]{5}");
+    ASSERT_NE(initials, nullptr);
+    const struct {
+        std::string_view value;
+        encoding::Encoding encoding;
+        bool accepted;
+    } cases[] = {
+        {"\xC9mile ", encoding::Encoding::Windows1252, true},
+        {"\xC3\x89mile ", encoding::Encoding::Utf8, true},
+        {"\xC3\x89mile ", encoding::Encoding::Windows1252, false},  // seven characters there
+        {"\xE2\x82\xACmile ", encoding::Encoding::Utf8, false},
+        {"1mile ", encoding::Encoding::Utf8, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(initials->Accepts(c.value, c.encoding), c.accepted) << c.value;
 }
 
 TEST(LineCheck, TypesCodeListsAndAllowedValuesEachGiveTheirFindingWithTheElementNumber) {

@@ -116,6 +116,9 @@ TEST(FitValue, CountsCharactersInUtf8AndBytesInASingleByteDocument) {
               "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9   ");
     EXPECT_EQ(FitValue(naam, "123456789", Encoding::Utf8, Language::Dutch).refusal,
               "te lang: 9 tekens, het veld heeft er 8");
+    // The allowed values count characters too: "É" is one letter of the range in UTF-8.
+    EXPECT_EQ(FitValue(Field("Voorletters"), "\xC3\x89mile", Encoding::Utf8, Language::English).written,
+              "\xC3\x89mile ");
 }
 
 TEST(FieldBytes, FindsAFieldAfterMultiByteCharacters) {
