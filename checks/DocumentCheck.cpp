@@ -738,34 +738,25 @@ Report DocumentChecker::Finish() {
 namespace {
 CheckOptions InWindows1252(CheckOptions options) {
     options.encoding = encoding::Encoding::Windows1252;
+    options.stream = nullptr;
     return options;
 }
 }  // namespace
 
 AutoEncodingChecker::AutoEncodingChecker(const Bericht& bericht, CheckOptions options)
-    : stream(options.stream), bytes(bericht, InWindows1252(options)) {}
+    : bytes(bericht, InWindows1252(options)) {}
 
 void AutoEncodingChecker::Feed(std::string_view text) {
     if (!beyondAscii && !encoding::IsAscii(text)) {
         beyondAscii = true;
-        if (stream != nullptr)
-            bytes.StreamTo(&heldBytes);
         utf8.emplace(bytes, encoding::Encoding::Utf8);
-        if (stream != nullptr)
-            utf8->StreamTo(&heldUtf8);
     }
     if (utf8) {
         reader.Feed(text);
-        if (reader.FirstInvalid()) {
+        if (reader.FirstInvalid())
             utf8.reset();  // no UTF-8: the bytes decide
-            heldUtf8.findings = {};
-            if (stream != nullptr) {
-                heldBytes.Flush(*stream);
-                bytes.StreamTo(stream);
-            }
-        } else {
+        else
             utf8->Feed(text);
-        }
     }
     bytes.Feed(text);
 }
@@ -774,15 +765,9 @@ Report AutoEncodingChecker::Finish() {
     reader.Finish();
     if (utf8 && reader.Decided() == encoding::Encoding::Utf8) {
         decided = encoding::Encoding::Utf8;
-        Report report = utf8->Finish();
-        if (stream != nullptr)
-            heldUtf8.Flush(*stream);
-        return report;
+        return utf8->Finish();
     }
-    Report report = bytes.Finish();
-    if (stream != nullptr)
-        heldBytes.Flush(*stream);
-    return report;
+    return bytes.Finish();
 }
 
 std::optional<HeaderKey> ReadHeaderKey(std::string_view document) noexcept {

@@ -79,8 +79,6 @@ public:
     // feeding afterwards is a logic error.
     [[nodiscard]] Report Finish();
 
-    // From now on, the findings within the cap go there (see CheckOptions::stream).
-    void StreamTo(FindingSink* sink) noexcept { findings.PassOn(sink); }
     // After Finish: what the trailer should hold.
     [[nodiscard]] TrailerTally Tally() const;
 
@@ -240,7 +238,9 @@ private:
 // the bytes are ASCII one check serves both encodings; from the first other
 // byte on a UTF-8 check runs beside the Windows-1252 one, until a byte that is
 // no UTF-8 character ends it. So the document is read once, and an ASCII
-// document costs what it cost before.
+// document costs what it cost before. Its findings come in the report (a stream
+// in the options is not used): a check that writes them as they are found
+// decides the encoding before (the tool reads the rest of the file once).
 class AutoEncodingChecker {
 public:
     AutoEncodingChecker(const Bericht& bericht, CheckOptions options = {});
@@ -256,20 +256,6 @@ public:
     AutoEncodingChecker& operator=(const AutoEncodingChecker&) = delete;
 
 private:
-    // With a stream, the findings from the first byte beyond ASCII on, held until
-    // the encoding is decided; before it both encodings find the same.
-    struct Held final : FindingSink {
-        std::vector<Finding> findings;
-        void Add(const Finding& finding) override { findings.push_back(finding); }
-        void Flush(FindingSink& to) {
-            for (const Finding& finding : findings)
-                to.Add(finding);
-            findings = {};
-        }
-    };
-    FindingSink* stream = nullptr;
-    Held heldBytes;
-    Held heldUtf8;
     DocumentChecker bytes;
     std::optional<DocumentChecker> utf8;
     encoding::Utf8Reader reader;

@@ -142,8 +142,6 @@ public:
 
     void Add(const Finding& finding) override;
     void Clear() noexcept;
-    // From now on, pass the findings within the cap there (none: keep them).
-    void PassOn(FindingSink* sink) noexcept { passOn = sink; }
 
     [[nodiscard]] const std::vector<Finding>& Findings() const noexcept { return findings; }
     [[nodiscard]] std::vector<Finding> TakeFindings() noexcept { return std::move(findings); }
