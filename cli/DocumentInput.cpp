@@ -180,6 +180,16 @@ std::optional<encoding::Encoding> FixedEncoding(const std::string& name) noexcep
     return encoding::EncodingFromName(name);
 }
 
+std::optional<encoding::Encoding> EncodingOf(const std::string& name, DocumentInput& input, std::string_view& head) {
+    if (const auto fixed = FixedEncoding(name))
+        return fixed;
+    const auto decided = input.DecideEncoding(head);
+    head = input.Next();
+    if (input.Failed())
+        return std::nullopt;
+    return decided;
+}
+
 std::optional<Recognised> OpenAndRecognise(DocumentInput& input, bool userLayouts, std::ostream& err) {
     std::string reason;
     Recognised recognised;

@@ -116,6 +116,10 @@ template <class OnLine>
 // default). Which encoding a name fixes; none for auto.
 void AddEncodingOption(CLI::App& command, std::string& name);
 [[nodiscard]] std::optional<encoding::Encoding> FixedEncoding(const std::string& name) noexcept;
+// The encoding --encoding names, or for auto the one the document decides
+// (DecideEncoding, `head` then read again). None on a read error (input.Reason()).
+[[nodiscard]] std::optional<encoding::Encoding> EncodingOf(const std::string& name, DocumentInput& input,
+                                                           std::string_view& head);
 
 // Where a byte lies, as the tool shows it: line and column from 1, lines
 // counted as the checks count them (LF, CR LF and a lone CR each end one).

@@ -120,13 +120,9 @@ ExitCode RunExport(const Options& options, std::ostream& out, std::ostream& err)
             << Printable(options.record) << "'; its kinds: " << KindsOf(*bericht) << '\n';
         return ExitCode::Usage;
     }
-    std::optional<encoding::Encoding> encoding = FixedEncoding(options.encoding);
-    if (!encoding) {
-        encoding = input.DecideEncoding(head);
-        head = input.Next();
-        if (!encoding || input.Failed())
-            return input.Fail(err, input.Reason());
-    }
+    const std::optional<encoding::Encoding> encoding = EncodingOf(options.encoding, input, head);
+    if (!encoding)
+        return input.Fail(err, input.Reason());
     const checks::RecordRules& record = check.Records()[*index];
     const Regel& regel = *record.regel;
     const char separator = options.separator == "tab" ? '\t' : options.separator.front();

@@ -109,13 +109,9 @@ ExitCode RunShow(const Options& options, std::ostream& out, std::ostream& err) {
         return ExitCode::Unreadable;
     const Bericht* bericht = document->bericht;
     std::string_view head = document->head;
-    std::optional<encoding::Encoding> encoding = FixedEncoding(options.encoding);
-    if (!encoding) {
-        encoding = input.DecideEncoding(head);
-        head = input.Next();
-        if (!encoding || input.Failed())
-            return input.Fail(err, input.Reason());
-    }
+    const std::optional<encoding::Encoding> encoding = EncodingOf(options.encoding, input, head);
+    if (!encoding)
+        return input.Fail(err, input.Reason());
 
     const checks::LineCheck check(*bericht, *encoding);
     const std::int64_t wanted = options.line - 1;
