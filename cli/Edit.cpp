@@ -96,29 +96,7 @@ std::optional<Document> ReadDocument(const Options& options, std::ostream& err) 
 std::optional<std::string> ToWindows1252(std::string_view value) {
     if (encoding::FirstInvalidUtf8(value) || encoding::IsAscii(value))
         return std::string(value);
-    // 0x80-0x9F of Windows-1252; 0 where it has none.
-    constexpr char32_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    std::string result;
-    for (std::size_t at = 0; at < value.size();) {
-        const auto c = static_cast<unsigned char>(value[at]);
-        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t code = length == 1 ? c : length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t i = 1; i < length; ++i)
-            code = (code << 6) | (static_cast<unsigned char>(value[at + i]) & 0x3F);
-        at += length;
-        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
-            result += static_cast<char>(code);
-            continue;
-        }
-        const char32_t* found = std::find(std::begin(high), std::end(high), code);
-        if (code == 0 || found == std::end(high))
-            return std::nullopt;
-        result += static_cast<char>(0x80 + (found - std::begin(high)));
-    }
-    return result;
+    return encoding::Utf8ToWindows1252(value);
 }
 
 // The values in UTF-8, as the tool writes all text, whatever the file's encoding.

@@ -219,6 +219,34 @@ void AppendUtf8(std::string& out, std::string_view text, Encoding from) {
     }
 }
 
+std::optional<std::string> Utf8ToWindows1252(std::string_view utf8) {
+    std::string result;
+    result.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const Character character = NextUtf8(utf8);
+        if (!character.valid)
+            return std::nullopt;
+        const auto lead = static_cast<unsigned char>(utf8[0]);
+        char32_t code = character.length == 1   ? lead
+                        : character.length == 2 ? (lead & 0x1Fu)
+                        : character.length == 3 ? (lead & 0x0Fu)
+                                                : (lead & 0x07u);
+        for (std::size_t i = 1; i < character.length; ++i)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
+        utf8.remove_prefix(character.length);
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            result += static_cast<char>(code);
+            continue;
+        }
+        const char16_t* found = code < 0x100 ? std::end(windows1252High)
+                                             : std::find(std::begin(windows1252High), std::end(windows1252High), code);
+        if (found == std::end(windows1252High))
+            return std::nullopt;
+        result += static_cast<char>(0x80 + (found - std::begin(windows1252High)));
+    }
+    return result;
+}
+
 std::string ToUtf8(std::string_view text, Encoding from) {
     std::string out;
     out.reserve(text.size());

@@ -75,6 +75,9 @@ void AppendCodePoint(std::string& out, char32_t c);
 // replaced by U+FFFD.
 void AppendUtf8(std::string& out, std::string_view text, Encoding from);
 [[nodiscard]] std::string ToUtf8(std::string_view text, Encoding from);
+// Valid UTF-8 as Windows-1252; none for a character that code page does not
+// have (a C1 control included).
+[[nodiscard]] std::optional<std::string> Utf8ToWindows1252(std::string_view utf8);
 
 // Reads UTF-8 fed in pieces cut anywhere, as one text: counts its characters
 // and finds whether all are valid and whether any is more than one byte. A

@@ -100,6 +100,16 @@ TEST(Encoding, WritesUtf8FromEitherEncoding) {
     EXPECT_EQ(ToUtf8("a\xC3" "b\xE2\x82", Encoding::Utf8), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+// A value typed in UTF-8 for a single-byte document: each character as its
+// Windows-1252 byte, and none where that code page has no such character.
+TEST(Encoding, WritesUtf8AsWindows1252WhereItCan) {
+    EXPECT_EQ(Utf8ToWindows1252("M\xC3\xBCller \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D \xC5\xB8"),
+              "M\xFCller \x80 \x93x\x94 \x9F");
+    EXPECT_EQ(Utf8ToWindows1252("\xCE\xA9"), std::nullopt);   // Greek omega
+    EXPECT_EQ(Utf8ToWindows1252("\xC2\x81"), std::nullopt);   // a C1 control
+    EXPECT_EQ(Utf8ToWindows1252("a\xC3"), std::nullopt);       // no UTF-8
+}
+
 TEST(Encoding, DecidesAutoOnValidityAndMultiByteCharacters) {
     const auto decide = [](std::string_view text) {
         Utf8Reader reader;
