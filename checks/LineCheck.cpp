@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "checks/Bytes.h"
 #include "checks/Names.h"
 
@@ -226,6 +230,117 @@ FieldRule RuleOf(const Veld& veld, bool nines) {
     return rule;
 }
 
+// What a position of a line may hold, as the fast path compares it.
+enum class Held : std::uint8_t { Any, Digit, Blank, NotBlank, Contradiction };
+
+Held Both(Held a, Held b) noexcept {
+    if (a == b || b == Held::Any)
+        return a;
+    if (a == Held::Any)
+        return b;
+    if ((a == Held::Digit && b == Held::NotBlank) || (a == Held::NotBlank && b == Held::Digit))
+        return Held::Digit;
+    return Held::Contradiction;
+}
+
+// What every value of a field without a finding holds: `held` at each position
+// (or at its first only). Where `settles`, the converse holds too: such a value
+// has no finding.
+struct Asked {
+    Held held = Held::Any;
+    bool firstOnly = false;
+    bool settles = false;
+};
+
+Asked AskedOf(const FieldRule& rule) noexcept {
+    if (rule.filler)
+        return {Held::Blank, false, true};
+    const bool plain = !rule.bsn && !rule.allowed && !rule.codes;
+    if (rule.format == Format::None) {
+        // Blank is the mandatory rule's finding, a blank first byte the alignment's;
+        // a filled first byte is all a plain mandatory text asks.
+        if (rule.bsn || !rule.mandatory || !(rule.alignLeft || plain))
+            return {};
+        return {Held::NotBlank, true, plain};
+    }
+    // A number, date or time is digits, or zeros where left out; blank only where optional and not numeric.
+    if (rule.format == Format::Pattern || !(rule.mandatory || rule.numeric))
+        return {};
+    return {Held::Digit, false, rule.format == Format::Digits && plain && !rule.zerosUnfilled};
+}
+
+// The fast path's ranges of a record and the fields they leave to be checked one by one.
+void Settle(RecordRules& record) {
+    const auto end = static_cast<std::size_t>(record.fieldsEnd);
+    std::vector<Held> held((end + 15) / 16 * 16, Held::Any);
+    bool contradiction = false;
+    for (const FieldRule& rule : record.fields) {
+        const Asked asked = AskedOf(rule);
+        if (!asked.settles)
+            record.unsettled.push_back(rule);
+        const auto from = static_cast<std::size_t>(rule.start);
+        const std::size_t to = asked.firstOnly ? from + 1 : from + static_cast<std::size_t>(rule.length);
+        for (std::size_t at = from; at < to && asked.held != Held::Any; ++at) {
+            held[at] = Both(held[at], asked.held);
+            contradiction |= held[at] == Held::Contradiction;
+        }
+    }
+    if (contradiction) {
+        record.unsettled.clear();
+        return;
+    }
+    record.base.reserve(held.size());
+    record.limit.reserve(held.size());
+    for (const Held h : held) {
+        switch (h) {
+        case Held::Digit:
+            record.base.push_back('0');
+            record.limit.push_back(9);
+            break;
+        case Held::Blank:
+            record.base.push_back(' ');
+            record.limit.push_back(0);
+            break;
+        case Held::NotBlank:  // from 0x21 round to 0x1F
+            record.base.push_back(0x21);
+            record.limit.push_back(0xFE);
+            break;
+        default:
+            record.base.push_back(0);
+            record.limit.push_back(0xFF);
+        }
+    }
+}
+
+// Whether each of the record's first fieldsEnd bytes at `line` lies in its position's range.
+bool InRanges(const RecordRules& record, const char* line) noexcept {
+    const auto end = static_cast<std::size_t>(record.fieldsEnd);
+    const std::size_t whole = end / 16 * 16;
+    std::array<char, 16> tail{};
+    std::memcpy(tail.data(), line + whole, end - whole);
+    const std::uint8_t* base = record.base.data();
+    const std::uint8_t* limit = record.limit.data();
+#if defined(__SSE2__)
+    __m128i all = _mm_set1_epi8(-1);
+    const auto block = [&](const char* bytes, std::size_t at) {
+        const __m128i offset = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at)));
+        const __m128i ceiling = _mm_loadu_si128(reinterpret_cast<const __m128i*>(limit + at));
+        all = _mm_and_si128(all, _mm_cmpeq_epi8(_mm_min_epu8(offset, ceiling), offset));
+    };
+    for (std::size_t at = 0; at < whole; at += 16)
+        block(line + at, at);
+    if (whole < end)
+        block(tail.data(), whole);
+    return _mm_movemask_epi8(all) == 0xFFFF;
+#else
+    bool in = true;
+    for (std::size_t at = 0; at < end; ++at)
+        in &= static_cast<std::uint8_t>(static_cast<std::uint8_t>(line[at]) - base[at]) <= limit[at];
+    return in;
+#endif
+}
+
 // The only field of a record whose layout is not published is its kind.
 bool OnlyKindKnown(const Regel& regel) noexcept {
     return regel.Velden.size() <= 1 && (regel.Velden.empty() || regel.Velden.front().Eind <= 2);
@@ -328,14 +443,9 @@ LineCheck::LineCheck(const Bericht& bericht, encoding::Encoding encoding) : beri
         }
         std::sort(record.fields.begin(), record.fields.end(),
                   [](const FieldRule& a, const FieldRule& b) { return a.start < b.start; });
-        for (const FieldRule& rule : record.fields) {
-            // A filled first byte of a mandatory free-text field is all its rules ask.
-            if (rule.mandatory && rule.format == Format::None && !rule.bsn && !rule.allowed && !rule.codes)
-                record.filledFirstBytes.push_back(rule.start);
-            else
-                record.formatted.push_back(rule);
+        for (const FieldRule& rule : record.fields)
             record.fieldsEnd = std::max<std::int64_t>(record.fieldsEnd, rule.start + rule.length);
-        }
+        Settle(record);
         const std::string_view kenmerk = regel.Kenmerk;
         if (kenmerk.size() == 2 && IsDigit(kenmerk[0]) && IsDigit(kenmerk[1])) {
             auto& slot = byDigits[static_cast<std::size_t>((kenmerk[0] - '0') * 10 + (kenmerk[1] - '0'))];
@@ -418,13 +528,8 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
     const auto available = std::min<std::int64_t>(
         length, static_cast<std::int64_t>(characters ? columnOffsets.size() - 1 : start.size()));
     const std::vector<FieldRule>* rules = &record.fields;
-    if (available >= record.fieldsEnd) {
-        bool blankStart = false;
-        for (const std::int32_t at : record.filledFirstBytes)
-            blankStart |= start[byteAt(at)] == ' ';
-        if (!blankStart)
-            rules = &record.formatted;
-    }
+    if (!characters && !record.base.empty() && available >= record.fieldsEnd && InRanges(record, start.data()))
+        rules = &record.unsettled;
     for (const FieldRule& rule : *rules) {
         // A field the line does not reach is the length's fault, not the field's.
         if (rule.start + rule.length > available)

@@ -63,11 +63,17 @@ struct RecordRules {
     // expression cannot be read.
     std::vector<const Veld*> valuesUnchecked;
 
-    // The fast path for a clean line that reaches fieldsEnd: a mandatory field
-    // with no format is filled when its first byte is (as in nearly every line),
-    // so only the first bytes of those are looked at, and `formatted` is checked.
-    std::vector<std::int32_t> filledFirstBytes;
-    std::vector<FieldRule> formatted;
+    // The fast path for a line read as bytes that reaches fieldsEnd. Per position,
+    // the bytes a value without a finding may hold there, as a range: the byte
+    // minus `base` (wrapping) at most `limit` (a digit, a blank, any but a blank,
+    // anything); padded with anything to whole blocks of sixteen. Where every
+    // byte is in range, a field the ranges settle (a filler, a plain number, the
+    // first byte of a mandatory text) has no finding, and only `unsettled` is
+    // checked field by field; otherwise every field is. Empty where the fields'
+    // ranges contradict each other (overlapping fields of a user's layout).
+    std::vector<std::uint8_t> base;
+    std::vector<std::uint8_t> limit;
+    std::vector<FieldRule> unsettled;
     std::int64_t fieldsEnd = 0;
 };
 

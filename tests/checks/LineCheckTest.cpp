@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Gz321Document.h"
 #include "Printing.h"
 #include "checks/AllowedValues.h"
 #include "checks/LineCheck.h"
@@ -255,6 +256,73 @@ TEST(LineCheck, TypesCodeListsAndAllowedValuesEachGiveTheirFindingWithTheElement
     EXPECT_EQ(Message(Check(check, Line04("Indicatie Debet/credit", "X"))[0], Language::English),
               "code not in COD043-VEKT: X");
     EXPECT_EQ(Message(Check(check, Line04("Soort", "Q"))[0], Language::Dutch), "Waarde niet toegestaan (P|T): Q");
+}
+
+// A line is read in blocks of positions first and field by field only where
+// that cannot settle it: each field of every record of a correct document,
+// changed alone, gives the finding its own rules give its value, and no other.
+TEST(LineCheck, EachFieldChangedAloneGivesWhatItsOwnRulesSay) {
+    const fixtures::Gz321Document correct;
+    const LineCheck check(correct.bericht);
+    const std::string_view values[] = {"",         "0",         "00000000000000", "1",  "X",         " 1",
+                                       "D",        "C",         "9",              "3",  "EUR",       "123456782",
+                                       "20240230", "20240115",  "11111111111111", "x ", "0000 0000", "\x80",
+                                       "\t",       "1234AB"};
+    int findings = 0;
+    for (std::size_t line = 0; line < correct.lines.size(); ++line) {
+        const Regel& regel = *correct.bericht.FindRegel(correct.lines[line].substr(0, 2));
+        for (const Veld& veld : regel.Velden) {
+            if (veld.Start < 2)
+                continue;
+            for (const std::string_view value : values) {
+                fixtures::Gz321Document doc = correct;
+                doc.Set(line, veld.Naam, value);
+                const std::string& changed = doc.lines[line];
+                const auto expected = FieldFault(veld, std::string_view(changed).substr(
+                                                           static_cast<std::size_t>(veld.Start),
+                                                           static_cast<std::size_t>(veld.Lengte)));
+                const std::vector<Finding> found = Check(check, changed, static_cast<std::int64_t>(line));
+                SCOPED_TRACE(testing::Message() << "line " << line << ", " << veld.Naam << " = '" << value << "'");
+                if (!expected) {
+                    EXPECT_TRUE(found.empty()) << Describe(found);
+                    continue;
+                }
+                ++findings;
+                ASSERT_EQ(found.size(), 1u) << Describe(found);
+                EXPECT_EQ(found[0].rule, *expected) << RuleId(found[0].rule);
+                EXPECT_EQ(found[0].columnStart, veld.Start);
+            }
+        }
+    }
+    EXPECT_GT(findings, 1000);
+}
+
+// Fields that overlap (a user's layout may have them) ask contradicting things
+// of the same positions: each is still checked.
+TEST(LineCheck, OverlappingFieldsAreEachChecked) {
+    class Overlapping final : public Bericht {
+    public:
+        Overlapping() {
+            Standaard = "OVL01";
+            Codes = {"OVL"};
+            Regels = {{"02",
+                       "Overlap",
+                       {Field("Kenmerk Record", 0, 2, "M", "N", "0201"), Field("Getal", 2, 4, "M", "N", "0202"),
+                        Field("Reserve", 4, 4, "S", "AN", "0203"), Field("Tekst", 8, 2, "M", "AN", "0204")}}};
+        }
+    } overlapping;
+    const LineCheck check(overlapping);
+    EXPECT_EQ(check.Records()[0].unsettled.size(), 0u);
+    const auto rules = [&](std::string_view line) {
+        std::vector<Rule> found;
+        for (const Finding& finding : Check(check, line))
+            found.push_back(finding.rule);
+        return found;
+    };
+    EXPECT_EQ(rules("021234  AB"), std::vector<Rule>{Rule::FieldFiller});
+    EXPECT_EQ(rules("0212    AB"), std::vector<Rule>{Rule::FieldNumeric});
+    EXPECT_EQ(rules("021234  A "), (std::vector<Rule>{Rule::FieldFiller}));
+    EXPECT_EQ(rules("021234    "), (std::vector<Rule>{Rule::FieldFiller, Rule::FieldMandatory}));
 }
 
 TEST(LineCheck, RecordRulesNameKindLengthAndTheHeadersPlace) {
