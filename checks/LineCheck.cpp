@@ -269,6 +269,70 @@ Asked AskedOf(const FieldRule& rule) noexcept {
     return {Held::Digit, false, rule.format == Format::Digits && plain && !rule.zerosUnfilled};
 }
 
+// A field the ranges do not settle: a quick test where one settles it, else
+// checked field by field.
+void Leave(RecordRules& record, const FieldRule& rule, const Asked& asked) {
+    const auto quick = [&](Quick test) {
+        record.quick.push_back({rule.start, rule.length, test, 0});
+    };
+    const bool plain = !rule.bsn && !rule.allowed && !rule.codes;
+    const bool digits = asked.held == Held::Digit && !asked.firstOnly;
+    if (rule.length == 1 && record.byteValues.size() < 0xFFFF) {
+        // Every value a byte can be, looked up once. Read only where a byte is a
+        // character (the line is ASCII in UTF-8), where both encodings agree.
+        std::bitset<256> fine;
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            fine[static_cast<std::size_t>(byte)] =
+                !Fault(rule, std::string_view(&c, 1), encoding::Encoding::Windows1252);
+        }
+        record.quick.push_back({rule.start, rule.length, Quick::Byte, static_cast<std::uint16_t>(record.byteValues.size())});
+        record.byteValues.push_back(fine);
+    } else if (rule.format == Format::None && plain && !rule.mandatory && rule.alignLeft) {
+        quick(Quick::BlankOrAligned);
+    } else if (digits && rule.format == Format::Digits && plain && rule.zerosUnfilled) {
+        quick(Quick::NotZeros);
+    } else if (digits && rule.format == Format::Digits && rule.bsn && !rule.allowed && !rule.codes) {
+        quick(rule.zerosUnfilled ? Quick::BsnNotZeros : Quick::Bsn);
+    } else if (digits && rule.format == Format::Date && plain) {
+        quick(rule.mandatory ? Quick::Date : Quick::DateOrZeros);
+    } else {
+        record.unsettled.push_back(rule);
+    }
+}
+
+// Whether each quick test of the record passes on the line's bytes.
+bool QuickPasses(const RecordRules& record, const char* line) noexcept {
+    bool pass = true;
+    for (const QuickCheck& check : record.quick) {
+        const std::string_view value(line + check.start, static_cast<std::size_t>(check.length));
+        switch (check.test) {
+        case Quick::BlankOrAligned:
+            pass &= value.front() != ' ' || AllBlank(value);
+            break;
+        case Quick::Byte:
+            pass &= record.byteValues[check.bytes][static_cast<unsigned char>(value.front())];
+            break;
+        case Quick::NotZeros:
+            pass &= !AllZeros(value);
+            break;
+        case Quick::Date:
+            pass &= IsDate(value);
+            break;
+        case Quick::DateOrZeros:
+            pass &= IsDate(value) || AllZeros(value);
+            break;
+        case Quick::Bsn:
+            pass &= PassesElevenTest(value);
+            break;
+        case Quick::BsnNotZeros:
+            pass &= PassesElevenTest(value) && !AllZeros(value);
+            break;
+        }
+    }
+    return pass;
+}
+
 // The fast path's ranges of a record and the fields they leave to be checked one by one.
 void Settle(RecordRules& record) {
     const auto end = static_cast<std::size_t>(record.fieldsEnd);
@@ -277,7 +341,7 @@ void Settle(RecordRules& record) {
     for (const FieldRule& rule : record.fields) {
         const Asked asked = AskedOf(rule);
         if (!asked.settles)
-            record.unsettled.push_back(rule);
+            Leave(record, rule, asked);
         const auto from = static_cast<std::size_t>(rule.start);
         const std::size_t to = asked.firstOnly ? from + 1 : from + static_cast<std::size_t>(rule.length);
         for (std::size_t at = from; at < to && asked.held != Held::Any; ++at) {
@@ -286,6 +350,8 @@ void Settle(RecordRules& record) {
         }
     }
     if (contradiction) {
+        record.quick.clear();
+        record.byteValues.clear();
         record.unsettled.clear();
         return;
     }
@@ -528,7 +594,8 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
     const auto available = std::min<std::int64_t>(
         length, static_cast<std::int64_t>(characters ? columnOffsets.size() - 1 : start.size()));
     const std::vector<FieldRule>* rules = &record.fields;
-    if (!characters && !record.base.empty() && available >= record.fieldsEnd && InRanges(record, start.data()))
+    if (!characters && !record.base.empty() && available >= record.fieldsEnd && InRanges(record, start.data()) &&
+        QuickPasses(record, start.data()))
         rules = &record.unsettled;
     for (const FieldRule& rule : *rules) {
         // A field the line does not reach is the length's fault, not the field's.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,25 @@ struct FieldRule {
 
 enum class Role : std::uint8_t { Header, Trailer, Comment, Detail };
 
+// A test that settles a field of a line whose bytes are all in their ranges:
+// passed, the field has no finding.
+enum class Quick : std::uint8_t {
+    BlankOrAligned,  // an optional text: blank, or not starting with a blank
+    Byte,            // one byte, in its set
+    NotZeros,        // digits (the ranges say so) that must not be all zeros
+    Date,            // digits that are a date
+    DateOrZeros,     // or all zeros: an optional date left out
+    Bsn,             // digits that pass the eleven-test
+    BsnNotZeros,     // and are not all zeros
+};
+
+struct QuickCheck {
+    std::int32_t start = 0;
+    std::int32_t length = 0;
+    Quick test = Quick::Byte;
+    std::uint16_t bytes = 0;  // for Byte: its index in byteValues
+};
+
 struct RecordRules {
     const Regel* regel = nullptr;
     std::optional<std::int64_t> length;  // none where only the record kind is known
@@ -71,8 +91,13 @@ struct RecordRules {
     // first byte of a mandatory text) has no finding, and only `unsettled` is
     // checked field by field; otherwise every field is. Empty where the fields'
     // ranges contradict each other (overlapping fields of a user's layout).
+    // Beside them, `quick`: a field those leave open whose value can be settled
+    // by one cheap test (a text blank or aligned, a one-byte value in its set of
+    // bytes, a date, a number not zeros); where one fails, every field is checked.
     std::vector<std::uint8_t> base;
     std::vector<std::uint8_t> limit;
+    std::vector<QuickCheck> quick;
+    std::vector<std::bitset<256>> byteValues;  // per Quick::Byte: the bytes without a finding
     std::vector<FieldRule> unsettled;
     std::int64_t fieldsEnd = 0;
 };
