@@ -101,6 +101,17 @@ Character NextUtf8(std::string_view bytes) noexcept {
 
 bool IsAscii(std::string_view bytes) noexcept {
     std::size_t i = 0;
+    // The tool asks it of every slice of a file: 64 bytes a branch.
+    for (; i + 64 <= bytes.size(); i += 64) {
+        std::uint64_t any = 0;
+        for (std::size_t k = 0; k < 64; k += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i + k, 8);
+            any |= word;
+        }
+        if ((any & 0x8080808080808080ULL) != 0)
+            return false;
+    }
     for (; i + 8 <= bytes.size(); i += 8)
         if (!AsciiWord(bytes.data() + i))
             return false;
