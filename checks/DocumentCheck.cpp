@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <span>
 #include <stdexcept>
 
 #if defined(__SSE2__)
@@ -104,7 +106,8 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
     isParent.resize(records.size());
     mandatoryChildren.resize(records.size());
     keys.resize(records.size());
-    holdsKeys.resize(records.size());
+    keyBytes.resize(records.size());
+    keyRuns.resize(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         const Regel& regel = *records[i].regel;
         structureKnown = structureKnown || regel.Structuur;
@@ -122,7 +125,9 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
                 continue;
             if (const Veld* repeated = SameNamed(*records[*parent].regel, veld.Naam)) {
                 keys[i].push_back({&veld, repeated});
-                holdsKeys[*parent] = true;
+                if (veld.Start >= 0 && veld.Lengte >= 0 && repeated->Start >= 0 && repeated->Lengte >= 0)
+                    keyBytes[*parent] = std::max(keyBytes[*parent], static_cast<std::size_t>(repeated->Start) +
+                                                                         static_cast<std::size_t>(repeated->Lengte));
             }
         }
     }
@@ -166,6 +171,25 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
         }
     for (auto& children : mandatoryChildren)
         std::erase_if(children, [&](std::size_t child) { return cyclic[child]; });
+    for (std::size_t i = 0; i < records.size(); ++i)
+        for (const KeyPair& pair : keys[i]) {
+            const Veld& child = *pair.child;
+            const Veld& parent = *pair.parent;
+            if (child.Start < 0 || child.Lengte < 0 || parent.Start < 0 || parent.Lengte < 0)
+                continue;  // never read: no finding
+            const auto length = static_cast<std::size_t>(std::min(child.Lengte, parent.Lengte));
+            auto& runs = keyRuns[i];
+            if (child.Lengte != parent.Lengte) {
+                runs.clear();  // fields unlike in width are never equal: always compared one by one
+                runs.push_back({0, 0, std::numeric_limits<std::size_t>::max() / 2});
+                break;
+            }
+            if (!runs.empty() && runs.back().child + runs.back().length == static_cast<std::size_t>(child.Start) &&
+                runs.back().parent + runs.back().length == static_cast<std::size_t>(parent.Start))
+                runs.back().length += length;
+            else
+                runs.push_back({static_cast<std::size_t>(child.Start), static_cast<std::size_t>(parent.Start), length});
+        }
 
     if (const auto trailer = rules.Find(TrailerKind); trailer && records[*trailer].role == Role::Trailer)
         trailerRecord = trailer;
@@ -371,8 +395,8 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
             AddAmounts(*index, start);
     }
     if (!index) {
-        previousNumber.reset();
-        expectedNumber.reset();
+        previousNumber = noNumber;
+        expectedNumber = noNumber;
     }  // a line of unknown kind may have been a detail record
     // Line 0 is the header's place: there, a line that is no record of the
     // definition is a broken header, not one more detail record.
@@ -451,33 +475,24 @@ void DocumentChecker::CheckSequence(const RecordRules& record, std::string_view 
     if (record.role != Role::Detail || record.detailId == nullptr)
         return;
     const auto id = FieldOf(*record.detailId, start);
-    std::optional<std::int64_t> number;
-    if (id && id->size() <= 18) {
-        std::int64_t value = 0;
-        bool digits = !id->empty();
-        for (const char c : *id) {
-            digits &= IsDigit(c);
-            value = value * 10 + (c - '0');
-        }
-        if (digits)
-            number = value;
-    }
-    if (!number) {
-        previousNumber.reset();  // the field's own rules speak
-        expectedNumber.reset();
+    const std::optional<std::int64_t> read = id ? ReadNumber(*id) : std::nullopt;
+    if (!read) {
+        previousNumber = noNumber;  // the field's own rules speak
+        expectedNumber = noNumber;
         return;
     }
+    const std::int64_t number = *read;
     // After a number out of line, the next may follow either: one wrong number
     // and a gap in the numbering are each one finding.
-    const bool follows = !previousNumber || *number == *previousNumber + 1 ||
-                         (expectedNumber && *number == *expectedNumber + 1);
-    expectedNumber.reset();
+    const bool follows = previousNumber == noNumber || number == previousNumber + 1 ||
+                         (expectedNumber != noNumber && number == expectedNumber + 1);
+    expectedNumber = noNumber;
     if (!follows) {
         Finding finding = AtField(Rule::RecordSequence, line, *record.detailId, kind);
         finding.value = Excerpt(*id);
-        finding.expected = *previousNumber + 1;
+        finding.expected = previousNumber + 1;
         findings.Add(finding);
-        expectedNumber = *previousNumber + 1;
+        expectedNumber = previousNumber + 1;
     }
     previousNumber = number;
 }
@@ -528,7 +543,7 @@ void DocumentChecker::CheckStructure(std::size_t index, std::string_view start, 
             finding.expected = regel.MaxAantal;
             findings.Add(finding);
         }
-        for (const KeyPair& pair : keys[index]) {
+        for (const KeyPair& pair : SameKeys(index, start, parent.bytes) ? std::span<const KeyPair>() : keys[index]) {
             const auto mine = FieldOf(*pair.child, start);
             const auto theirs = FieldOf(*pair.parent, parent.bytes);
             if (!mine || !theirs || *mine == *theirs || parent.Faulty(pair.parent->Start) ||
@@ -550,11 +565,18 @@ void DocumentChecker::CheckStructure(std::size_t index, std::string_view start, 
     frame.record = index;
     frame.line = line;
     frame.children.assign(records.size(), 0);
-    if (holdsKeys[index])
-        frame.bytes.assign(start.substr(0, std::min(start.size(), rules.LongestRecord())));
-    else
-        frame.bytes.clear();
+    frame.bytes.assign(start.substr(0, std::min(start.size(), keyBytes[index])));
     frame.faults = lineFaults;
+}
+
+// Whether every key of the line equals its parent's, compared a run of adjacent
+// fields at a time: then none has a finding.
+bool DocumentChecker::SameKeys(std::size_t index, std::string_view start, std::string_view parent) const noexcept {
+    for (const KeyRun& run : keyRuns[index])
+        if (run.child + run.length > start.size() || run.parent + run.length > parent.size() ||
+            std::memcmp(start.data() + run.child, parent.data() + run.parent, run.length) != 0)
+            return false;
+    return true;
 }
 
 bool DocumentChecker::IsAncestor(std::size_t ancestor, std::size_t record) const noexcept {
