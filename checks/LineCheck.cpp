@@ -14,23 +14,6 @@ namespace korvex::checks {
 
 namespace {
 
-// Eight bytes at a time: numbers are zero-padded, so most run on with zeros.
-bool AllZeros(std::string_view text) noexcept {
-    constexpr std::uint64_t zeros = 0x3030303030303030ULL;
-    const char* p = text.data();
-    std::size_t n = text.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word != zeros)
-            return false;
-    }
-    for (; n > 0; ++p, --n)
-        if (*p != '0')
-            return false;
-    return true;
-}
-
 std::string_view TrimBlanks(std::string_view text) noexcept {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
@@ -55,7 +38,7 @@ bool InRange(std::string_view text, int low, int high) noexcept {
 
 // A Gregorian date; there is no year 0. In one pass: it runs on every date of
 // every line.
-bool IsDate(std::string_view eejjmmdd) noexcept {
+[[gnu::always_inline]] inline bool IsDate(std::string_view eejjmmdd) noexcept {
     if (eejjmmdd.size() != 8)
         return false;
     unsigned digit[8];
