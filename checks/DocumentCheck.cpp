@@ -309,29 +309,30 @@ void DocumentChecker::EndLine(const char* begin, const char* end, LineEnd lineEn
 
 void DocumentChecker::CheckWhole(std::string_view line, LineEnd lineEnd) {
     if (rules.Encoding() == encoding::Encoding::Windows1252 || encoding::IsAscii(line)) {
-        CheckLine(line, static_cast<std::int64_t>(line.size()), lineEnd, std::nullopt);
+        CheckLine(line, static_cast<std::int64_t>(line.size()), lineEnd, LineCheck::NoInvalid);
         return;
     }
     encoding::Utf8Reader reader;  // one pass for the count and the first invalid byte
     reader.Feed(line);
     reader.Finish();
-    CheckLine(line, reader.Characters(), lineEnd, reader.FirstInvalid());
+    CheckLine(line, reader.Characters(), lineEnd, reader.FirstInvalid().value_or(LineCheck::NoInvalid));
 }
 
 void DocumentChecker::CheckCarry(LineEnd lineEnd) {
     if (rules.Encoding() == encoding::Encoding::Utf8) {
         carryCharacters.Finish();
-        CheckLine(carry, carryCharacters.Characters(), lineEnd, carryCharacters.FirstInvalid());
+        CheckLine(carry, carryCharacters.Characters(), lineEnd,
+                  carryCharacters.FirstInvalid().value_or(LineCheck::NoInvalid));
         carryCharacters = {};
     } else {
-        CheckLine(carry, carryLength, lineEnd, std::nullopt);
+        CheckLine(carry, carryLength, lineEnd, LineCheck::NoInvalid);
     }
     carry.clear();
     carryLength = 0;
 }
 
 void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd,
-                                std::optional<std::int64_t> firstInvalid) {
+                                std::int64_t firstInvalid) {
     const std::string_view kind = start.substr(0, std::min<std::size_t>(2, start.size()));
     const auto& records = rules.Records();
 

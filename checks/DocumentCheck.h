@@ -116,7 +116,7 @@ private:
     void CheckWhole(std::string_view line, LineEnd lineEnd);
     void CheckCarry(LineEnd lineEnd);
     void CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd,
-                   std::optional<std::int64_t> firstInvalid);
+                   std::int64_t firstInvalid);
     void CheckOrder(const RecordRules& record, std::size_t index, std::string_view start, std::string_view kind);
     void AddAmounts(std::size_t index, std::string_view start);
     void ReadTrailer(std::string_view start);

@@ -526,11 +526,11 @@ std::optional<std::size_t> LineCheck::Check(std::string_view line, std::int64_t 
     encoding::Utf8Reader reader;  // one pass for the count and the first invalid byte
     reader.Feed(line);
     reader.Finish();
-    return Check(line, reader.Characters(), lineNumber, sink, reader.FirstInvalid());
+    return Check(line, reader.Characters(), lineNumber, sink, reader.FirstInvalid().value_or(NoInvalid));
 }
 
 std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t length, std::int64_t lineNumber,
-                                            FindingSink& sink, std::optional<std::int64_t> firstInvalid) const {
+                                            FindingSink& sink, std::int64_t firstInvalid) const {
     const std::string_view kind = start.substr(0, std::min<std::size_t>(2, start.size()));
     const auto kindEnd = static_cast<std::int64_t>(kind.size());
     const std::optional<std::size_t> index = Find(start);
@@ -557,10 +557,10 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
         return characters ? columnOffsets[static_cast<std::size_t>(column)] : static_cast<std::size_t>(column);
     };
 
-    if (firstInvalid) {
-        Finding finding = FindingAt(Rule::RecordUtf8, lineNumber, *firstInvalid, *firstInvalid + 1, kind);
-        if (characters && static_cast<std::size_t>(*firstInvalid) + 1 < columnOffsets.size())
-            finding.value = Excerpt(start.substr(byteAt(*firstInvalid), 1));
+    if (firstInvalid != NoInvalid) {
+        Finding finding = FindingAt(Rule::RecordUtf8, lineNumber, firstInvalid, firstInvalid + 1, kind);
+        if (characters && static_cast<std::size_t>(firstInvalid) + 1 < columnOffsets.size())
+            finding.value = Excerpt(start.substr(byteAt(firstInvalid), 1));
         sink.Add(finding);
     }
 

@@ -123,9 +123,11 @@ public:
     // The same for a line of `length` characters of which `start` holds at
     // least the first LongestRecord() characters (or all, if shorter): the rest
     // matters only for its length. In UTF-8, firstInvalid is the column of the
-    // line's first byte that is no character, wherever it lies.
+    // line's first byte that is no character, wherever it lies; NoInvalid where
+    // there is none (a plain number: it is passed for every line).
+    static constexpr std::int64_t NoInvalid = -1;
     std::optional<std::size_t> Check(std::string_view start, std::int64_t length, std::int64_t lineNumber,
-                                     FindingSink& sink, std::optional<std::int64_t> firstInvalid = std::nullopt) const;
+                                     FindingSink& sink, std::int64_t firstInvalid = NoInvalid) const;
 
     [[nodiscard]] encoding::Encoding Encoding() const noexcept { return encoding; }
 
