@@ -49,6 +49,17 @@ template <class Ok>
 
 }  // namespace bytes
 
+// Whether n bytes at a and b are the same: a key of a few tens of bytes in words
+// of eight, without a call.
+[[nodiscard]] inline bool SameBytes(const char* a, const char* b, std::size_t n) noexcept {
+    if (n < 8)
+        return std::memcmp(a, b, n) == 0;
+    std::uint64_t differ = 0;
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+        differ |= bytes::Word(a + i) ^ bytes::Word(b + i);
+    return (differ | (bytes::Word(a + n - 8) ^ bytes::Word(b + n - 8))) == 0;
+}
+
 // A byte is a digit when its high half is 3 and adding 6 keeps it so (0x30-0x39;
 // 0x3A-0x3F carry into 0x40-0x45, no further).
 [[nodiscard]] inline bool AllDigits(std::string_view text) noexcept {

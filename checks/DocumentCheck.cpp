@@ -24,9 +24,18 @@ const char* FindLineEnd(const char* p, const char* const end) noexcept {
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
+    const auto ends = [&](const char* at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
+    };
+    // Records run to hundreds of bytes: 64 a branch, then the block that holds it.
+    for (; end - p >= 64; p += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(ends(p), ends(p + 16)), _mm_or_si128(ends(p + 32), ends(p + 48)));
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+    }
     for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        const int found = _mm_movemask_epi8(ends(p));
         if (found != 0)
             return p + __builtin_ctz(static_cast<unsigned>(found));
     }
@@ -575,7 +584,7 @@ void DocumentChecker::CheckStructure(std::size_t index, std::string_view start, 
 bool DocumentChecker::SameKeys(std::size_t index, std::string_view start, std::string_view parent) const noexcept {
     for (const KeyRun& run : keyRuns[index])
         if (run.child + run.length > start.size() || run.parent + run.length > parent.size() ||
-            std::memcmp(start.data() + run.child, parent.data() + run.parent, run.length) != 0)
+            !SameBytes(start.data() + run.child, parent.data() + run.parent, run.length))
             return false;
     return true;
 }

@@ -255,12 +255,12 @@ Asked AskedOf(const FieldRule& rule) noexcept {
 // A field the ranges do not settle: a quick test where one settles it, else
 // checked field by field.
 void Leave(RecordRules& record, const FieldRule& rule, const Asked& asked) {
-    const auto quick = [&](Quick test) {
-        record.quick.push_back({rule.start, rule.length, test, 0});
+    const auto quick = [&](Quick test, std::uint32_t bytes = 0) {
+        record.quick[static_cast<std::size_t>(test)].push_back({rule.start, rule.length, bytes});
     };
     const bool plain = !rule.bsn && !rule.allowed && !rule.codes;
     const bool digits = asked.held == Held::Digit && !asked.firstOnly;
-    if (rule.length == 1 && record.byteValues.size() < 0xFFFF) {
+    if (rule.length == 1) {
         // Every value a byte can be, looked up once. Read only where a byte is a
         // character (the line is ASCII in UTF-8), where both encodings agree.
         std::bitset<256> fine;
@@ -269,7 +269,7 @@ void Leave(RecordRules& record, const FieldRule& rule, const Asked& asked) {
             fine[static_cast<std::size_t>(byte)] =
                 !Fault(rule, std::string_view(&c, 1), encoding::Encoding::Windows1252);
         }
-        record.quick.push_back({rule.start, rule.length, Quick::Byte, static_cast<std::uint16_t>(record.byteValues.size())});
+        quick(Quick::Byte, static_cast<std::uint32_t>(record.byteValues.size()));
         record.byteValues.push_back(fine);
     } else if (rule.format == Format::None && plain && !rule.mandatory && rule.alignLeft) {
         quick(Quick::BlankOrAligned);
@@ -277,42 +277,68 @@ void Leave(RecordRules& record, const FieldRule& rule, const Asked& asked) {
         quick(Quick::NotZeros);
     } else if (digits && rule.format == Format::Digits && rule.bsn && !rule.allowed && !rule.codes) {
         quick(rule.zerosUnfilled ? Quick::BsnNotZeros : Quick::Bsn);
-    } else if (digits && rule.format == Format::Date && plain) {
+    } else if (digits && rule.format == Format::Date && plain && rule.length == 8) {
         quick(rule.mandatory ? Quick::Date : Quick::DateOrZeros);
     } else {
         record.unsettled.push_back(rule);
     }
 }
 
-// Whether each quick test of the record passes on the line's bytes.
+// A date of eight digits: the test of IsDate, the digits read at once.
+bool IsDateOfDigits(const char* p) noexcept {
+    const auto eejjmmdd = static_cast<unsigned>(EightDigits(p));
+    const unsigned year = eejjmmdd / 10000;
+    const unsigned month = eejjmmdd / 100 % 100;
+    const unsigned day = eejjmmdd % 100;
+    constexpr unsigned daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year == 0 || month < 1 || month > 12 || day < 1)
+        return false;
+    if (day <= daysIn[month - 1])
+        return true;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && day == 29 && leap;
+}
+
+// The eleven-test of digits: PassesElevenTest without looking for other bytes.
+bool PassesElevenTestOfDigits(std::string_view number) noexcept {
+    if (number.size() != 9)
+        return PassesElevenTest(number);
+    const auto d = [&](std::size_t i) { return static_cast<int>(number[i]) - '0'; };
+    const int sum = 9 * d(0) + 8 * d(1) + 7 * d(2) + 6 * d(3) + 5 * d(4) + 4 * d(5) + 3 * d(6) + 2 * d(7) - d(8);
+    return sum % 11 == 0;
+}
+
+// Whether each quick test of the record passes on the line's bytes, whose
+// digits the ranges have seen to.
 bool QuickPasses(const RecordRules& record, const char* line) noexcept {
+    const auto of = [&](Quick test) -> const std::vector<QuickField>& {
+        return record.quick[static_cast<std::size_t>(test)];
+    };
+    const auto value = [&](const QuickField& field) {
+        return std::string_view(line + field.start, static_cast<std::size_t>(field.length));
+    };
     bool pass = true;
-    for (const QuickCheck& check : record.quick) {
-        const std::string_view value(line + check.start, static_cast<std::size_t>(check.length));
-        switch (check.test) {
-        case Quick::BlankOrAligned:
-            pass &= value.front() != ' ' || AllBlank(value);
-            break;
-        case Quick::Byte:
-            pass &= record.byteValues[check.bytes][static_cast<unsigned char>(value.front())];
-            break;
-        case Quick::NotZeros:
-            pass &= !AllZeros(value);
-            break;
-        case Quick::Date:
-            pass &= IsDate(value);
-            break;
-        case Quick::DateOrZeros:
-            pass &= IsDate(value) || AllZeros(value);
-            break;
-        case Quick::Bsn:
-            pass &= PassesElevenTest(value);
-            break;
-        case Quick::BsnNotZeros:
-            pass &= PassesElevenTest(value) && !AllZeros(value);
-            break;
-        }
+    for (const QuickField& field : of(Quick::BlankOrAligned))
+        pass &= line[field.start] != ' ' || AllBlank(value(field));
+    for (const QuickField& field : of(Quick::Byte))
+        pass &= record.byteValues[field.bytes][static_cast<unsigned char>(line[field.start])];
+    for (const QuickField& field : of(Quick::NotZeros))
+        pass &= !AllZeros(value(field));
+    if constexpr (std::endian::native == std::endian::little) {
+        for (const QuickField& field : of(Quick::Date))
+            pass &= IsDateOfDigits(line + field.start);
+        for (const QuickField& field : of(Quick::DateOrZeros))
+            pass &= IsDateOfDigits(line + field.start) || AllZeros(value(field));
+    } else {
+        for (const QuickField& field : of(Quick::Date))
+            pass &= IsDate(value(field));
+        for (const QuickField& field : of(Quick::DateOrZeros))
+            pass &= IsDate(value(field)) || AllZeros(value(field));
     }
+    for (const QuickField& field : of(Quick::Bsn))
+        pass &= PassesElevenTestOfDigits(value(field));
+    for (const QuickField& field : of(Quick::BsnNotZeros))
+        pass &= PassesElevenTestOfDigits(value(field)) && !AllZeros(value(field));
     return pass;
 }
 
@@ -333,7 +359,7 @@ void Settle(RecordRules& record) {
         }
     }
     if (contradiction) {
-        record.quick.clear();
+        record.quick = {};
         record.byteValues.clear();
         record.unsettled.clear();
         return;
@@ -365,8 +391,6 @@ void Settle(RecordRules& record) {
 bool InRanges(const RecordRules& record, const char* line) noexcept {
     const auto end = static_cast<std::size_t>(record.fieldsEnd);
     const std::size_t whole = end / 16 * 16;
-    std::array<char, 16> tail{};
-    std::memcpy(tail.data(), line + whole, end - whole);
     const std::uint8_t* base = record.base.data();
     const std::uint8_t* limit = record.limit.data();
 #if defined(__SSE2__)
@@ -379,8 +403,15 @@ bool InRanges(const RecordRules& record, const char* line) noexcept {
     };
     for (std::size_t at = 0; at < whole; at += 16)
         block(line + at, at);
-    if (whole < end)
-        block(tail.data(), whole);
+    if (whole < end) {
+        if (end >= 16) {
+            block(line + end - 16, end - 16);  // the last sixteen, overlapping the block before
+        } else {
+            std::array<char, 16> tail{};
+            std::memcpy(tail.data(), line, end);
+            block(tail.data(), 0);
+        }
+    }
     return _mm_movemask_epi8(all) == 0xFFFF;
 #else
     bool in = true;

@@ -64,13 +64,14 @@ enum class Quick : std::uint8_t {
     DateOrZeros,     // or all zeros: an optional date left out
     Bsn,             // digits that pass the eleven-test
     BsnNotZeros,     // and are not all zeros
+    Count
 };
+inline constexpr std::size_t QuickCount = static_cast<std::size_t>(Quick::Count);
 
-struct QuickCheck {
+struct QuickField {
     std::int32_t start = 0;
     std::int32_t length = 0;
-    Quick test = Quick::Byte;
-    std::uint16_t bytes = 0;  // for Byte: its index in byteValues
+    std::uint32_t bytes = 0;  // for Byte: its set's index in byteValues
 };
 
 struct RecordRules {
@@ -96,7 +97,8 @@ struct RecordRules {
     // bytes, a date, a number not zeros); where one fails, every field is checked.
     std::vector<std::uint8_t> base;
     std::vector<std::uint8_t> limit;
-    std::vector<QuickCheck> quick;
+    std::array<std::vector<QuickField>, QuickCount> quick;  // per test: its fields
+
     std::vector<std::bitset<256>> byteValues;  // per Quick::Byte: the bytes without a finding
     std::vector<FieldRule> unsettled;
     std::int64_t fieldsEnd = 0;
