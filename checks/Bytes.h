@@ -81,9 +81,10 @@ template <class Ok>
     return bytes::EveryWord(text, [](std::uint64_t word) { return word == 0x3030303030303030ULL; });
 }
 
-// Eight digits as their number, in a few multiplications: the first digit in the lowest byte.
-[[nodiscard]] inline std::uint64_t EightDigits(const char* p) noexcept {
-    std::uint64_t v = bytes::Word(p) - 0x3030303030303030ULL;
+// Eight digits as their number, in a few multiplications: the first digit in
+// the lowest byte, as a little-endian processor reads them.
+[[nodiscard]] inline std::uint64_t EightDigits(std::uint64_t word) noexcept {
+    std::uint64_t v = word - 0x3030303030303030ULL;
     v = v * 10 + (v >> 8);  // pairs of digits in each 16 bits
     return ((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)) +
             ((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))) >> 32;
@@ -93,13 +94,23 @@ template <class Ok>
 [[nodiscard]] inline std::optional<std::int64_t> ReadNumber(std::string_view text) noexcept {
     if (text.empty() || text.size() > 18 || !AllDigits(text))
         return std::nullopt;
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n > 8 && n < 16) {
+            // The first n - 8 digits as a word of eight, zeros before them; then the last eight.
+            const std::size_t head = n - 8;
+            const std::uint64_t first = bytes::Word(p) << (8 * (8 - head)) | 0x3030303030303030ULL >> (8 * head);
+            return static_cast<std::int64_t>(EightDigits(first) * 100000000 + EightDigits(bytes::Word(p + head)));
+        }
+    }
     std::int64_t value = 0;
     std::size_t i = 0;
     if constexpr (std::endian::native == std::endian::little)
-        for (; i + 8 <= text.size(); i += 8)
-            value = value * 100000000 + static_cast<std::int64_t>(EightDigits(text.data() + i));
-    for (; i < text.size(); ++i)
-        value = value * 10 + (text[i] - '0');
+        for (; i + 8 <= n; i += 8)
+            value = value * 100000000 + static_cast<std::int64_t>(EightDigits(bytes::Word(p + i)));
+    for (; i < n; ++i)
+        value = value * 10 + (p[i] - '0');
     return value;
 }
 

@@ -284,17 +284,17 @@ void Leave(RecordRules& record, const FieldRule& rule, const Asked& asked) {
     }
 }
 
-// A date of eight digits: the test of IsDate, the digits read at once.
+// A date of eight digits: the test of IsDate, the year read only for 29 February.
 bool IsDateOfDigits(const char* p) noexcept {
-    const auto eejjmmdd = static_cast<unsigned>(EightDigits(p));
-    const unsigned year = eejjmmdd / 10000;
-    const unsigned month = eejjmmdd / 100 % 100;
-    const unsigned day = eejjmmdd % 100;
+    const auto digit = [&](int i) { return static_cast<unsigned>(p[i] - '0'); };
+    const unsigned month = digit(4) * 10 + digit(5);
+    const unsigned day = digit(6) * 10 + digit(7);
     constexpr unsigned daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year == 0 || month < 1 || month > 12 || day < 1)
+    if (month < 1 || month > 12 || day < 1 || std::memcmp(p, "0000", 4) == 0)
         return false;
     if (day <= daysIn[month - 1])
         return true;
+    const unsigned year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && day == 29 && leap;
 }
@@ -324,17 +324,10 @@ bool QuickPasses(const RecordRules& record, const char* line) noexcept {
         pass &= record.byteValues[field.bytes][static_cast<unsigned char>(line[field.start])];
     for (const QuickField& field : of(Quick::NotZeros))
         pass &= !AllZeros(value(field));
-    if constexpr (std::endian::native == std::endian::little) {
-        for (const QuickField& field : of(Quick::Date))
-            pass &= IsDateOfDigits(line + field.start);
-        for (const QuickField& field : of(Quick::DateOrZeros))
-            pass &= IsDateOfDigits(line + field.start) || AllZeros(value(field));
-    } else {
-        for (const QuickField& field : of(Quick::Date))
-            pass &= IsDate(value(field));
-        for (const QuickField& field : of(Quick::DateOrZeros))
-            pass &= IsDate(value(field)) || AllZeros(value(field));
-    }
+    for (const QuickField& field : of(Quick::Date))
+        pass &= IsDateOfDigits(line + field.start);
+    for (const QuickField& field : of(Quick::DateOrZeros))
+        pass &= IsDateOfDigits(line + field.start) || AllZeros(value(field));
     for (const QuickField& field : of(Quick::Bsn))
         pass &= PassesElevenTestOfDigits(value(field));
     for (const QuickField& field : of(Quick::BsnNotZeros))

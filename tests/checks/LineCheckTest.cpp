@@ -400,6 +400,10 @@ TEST(Bytes, EveryByteOfEveryLengthCounts) {
                 text[at] = t.good;
             }
         }
+    for (std::size_t length = 1; length <= 18; ++length)
+        for (const std::string_view digits : {"918273645546372819", "000000000000000007"})
+            EXPECT_EQ(ReadNumber(digits.substr(0, length)), std::stoll(std::string(digits.substr(0, length))))
+                << digits.substr(0, length);
     EXPECT_EQ(ReadNumber("0"), 0);
     EXPECT_EQ(ReadNumber("000000000012"), 12);
     EXPECT_EQ(ReadNumber("12345678"), 12345678);
