@@ -52,8 +52,18 @@ template <class Ok>
 // Whether n bytes at a and b are the same: a key of a few tens of bytes in words
 // of eight, without a call.
 [[nodiscard]] inline bool SameBytes(const char* a, const char* b, std::size_t n) noexcept {
-    if (n < 8)
-        return std::memcmp(a, b, n) == 0;
+    if (n < 8) {
+        if (n >= 4) {
+            std::uint32_t x[2];
+            std::uint32_t y[2];
+            std::memcpy(&x[0], a, 4);
+            std::memcpy(&x[1], a + n - 4, 4);
+            std::memcpy(&y[0], b, 4);
+            std::memcpy(&y[1], b + n - 4, 4);
+            return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+        }
+        return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+    }
     std::uint64_t differ = 0;
     for (std::size_t i = 0; i + 8 < n; i += 8)
         differ |= bytes::Word(a + i) ^ bytes::Word(b + i);

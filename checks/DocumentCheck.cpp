@@ -102,7 +102,7 @@ std::int64_t Report::OmittedTotal() const noexcept {
 
 DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
     : rules(bericht, options.encoding), findings(options.maxPerRule, options.stream, options.maxLevel),
-      counts(bericht.Regels.size(), 0) {
+      counts(bericht.Regels.size(), 0), summed(bericht.Regels.size(), false) {
     // A UTF-8 character takes up to four bytes.
     carryRoom = rules.LongestRecord() * (options.encoding == encoding::Encoding::Utf8 ? 4 : 1);
     carry.reserve(carryRoom);
@@ -230,6 +230,9 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
         if (!total.amounts.empty())
             totals.push_back(std::move(total));
     }
+    for (const Total& total : totals)
+        for (const Amount& amount : total.amounts)
+            summed[amount.record] = true;
 }
 
 DocumentChecker::DocumentChecker(const DocumentChecker& sofar, encoding::Encoding encoding) : DocumentChecker(sofar) {
@@ -401,7 +404,7 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
         } else {
             CheckOrder(record, *index, start, kind);
         }
-        if (record.role == Role::Detail)
+        if (record.role == Role::Detail && summed[*index])
             AddAmounts(*index, start);
     }
     if (!index) {

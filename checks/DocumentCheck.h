@@ -154,6 +154,7 @@ private:
     std::int64_t detailLines = 0;
     std::vector<Counter> counters;
     std::vector<Total> totals;
+    std::vector<bool> summed;  // per record: it holds an amount of a total
     std::optional<std::size_t> trailerRecord;
     std::optional<std::int64_t> trailerLine;
     std::optional<std::int64_t> firstAfterTrailer;

@@ -400,6 +400,16 @@ TEST(Bytes, EveryByteOfEveryLengthCounts) {
                 text[at] = t.good;
             }
         }
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::string a(length, 'k');
+        std::string b = a;
+        EXPECT_TRUE(SameBytes(a.data(), b.data(), length)) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            b[at] = 'K';
+            EXPECT_FALSE(SameBytes(a.data(), b.data(), length)) << length << " differ at " << at;
+            b[at] = 'k';
+        }
+    }
     for (std::size_t length = 1; length <= 18; ++length)
         for (const std::string_view digits : {"918273645546372819", "000000000000000007"})
             EXPECT_EQ(ReadNumber(digits.substr(0, length)), std::stoll(std::string(digits.substr(0, length))))
