@@ -275,8 +275,12 @@ void DocumentChecker::FeedChunk(std::string_view bytes) {
         EndLine(p, p, crLf ? LineEnd::CrLf : LineEnd::Cr);
     }
     while (p < end) {
-        // The editor ends a line at LF, CR LF and a lone CR alike.
-        const char* const at = FindLineEnd(p, end);
+        // The editor ends a line at LF, CR LF and a lone CR alike. A correct record
+        // ends where its definition says: there the line end need not be looked for.
+        const std::size_t whole =
+            carryLength == 0 ? rules.WholeRecordAt(p, static_cast<std::size_t>(end - p)) : 0;
+        const char* const at = whole != 0 ? p + whole : FindLineEnd(p, end);
+        lineInRanges = whole != 0;  // then a CR at `at` has a byte after it in the chunk
         if (at == end) {
             Partial(p, end);
             return;
@@ -295,6 +299,7 @@ void DocumentChecker::FeedChunk(std::string_view bytes) {
             EndLine(p, at, LineEnd::Cr);
             p = at + 1;
         }
+        lineInRanges = false;
     }
 }
 
@@ -367,7 +372,7 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
 
     lineFaults.Reset();
     lastLength = length;
-    const std::optional<std::size_t> index = rules.Check(start, length, line, lineFaults, firstInvalid);
+    const std::optional<std::size_t> index = rules.Check(start, length, line, lineFaults, firstInvalid, lineInRanges);
     if (index && rules.Encoding() == encoding::Encoding::Utf8 && !encoding::IsAscii(start)) {
         narrow.clear();
         for (std::size_t at = 0; at < start.size() && narrow.size() < rules.LongestRecord();) {

@@ -235,6 +235,7 @@ private:
     std::string previousLine;  // the last record's first bytes, for duplicates, once its chunk is gone
     std::string_view previousView;  // where they are: in the chunk being fed, or previousLine
     bool lineInChunk = false;       // the line being checked lies in the chunk being fed
+    bool lineInRanges = false;      // and LineCheck::WholeRecordAt found it in its ranges
     std::int64_t previousLength = -1;
     std::optional<std::size_t> previousRecord;
     // Plain numbers, noNumber for none: they are read and written on every line.

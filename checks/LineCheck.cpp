@@ -369,13 +369,16 @@ void Settle(RecordRules& record) {
             record.base.push_back(' ');
             record.limit.push_back(0);
             break;
-        case Held::NotBlank:  // from 0x21 round to 0x1F
+        // Neither of the last two takes a line end (0x0A-0x0D): a line in its
+        // ranges holds none before its end (WholeRecordAt). A control byte there
+        // only sends the line the slow way.
+        case Held::NotBlank:  // 0x21-0xFF
             record.base.push_back(0x21);
-            record.limit.push_back(0xFE);
+            record.limit.push_back(0xDE);
             break;
-        default:
-            record.base.push_back(0);
-            record.limit.push_back(0xFF);
+        default:  // anything but 0x0A-0x0D: from 0x0E round to 0x09
+            record.base.push_back(0x0E);
+            record.limit.push_back(0xFB);
         }
     }
 }
@@ -553,8 +556,23 @@ std::optional<std::size_t> LineCheck::Check(std::string_view line, std::int64_t 
     return Check(line, reader.Characters(), lineNumber, sink, reader.FirstInvalid().value_or(NoInvalid));
 }
 
+std::size_t LineCheck::WholeRecordAt(const char* line, std::size_t available) const noexcept {
+    if (available < 2)
+        return 0;
+    const std::optional<std::size_t> index = Find({line, 2});
+    if (!index)
+        return 0;
+    const RecordRules& record = records[*index];
+    if (!record.length || record.base.empty() || *record.length != record.fieldsEnd)
+        return 0;
+    const auto length = static_cast<std::size_t>(record.fieldsEnd);
+    if (length + 2 > available || (line[length] != '\n' && line[length] != '\r') || !InRanges(record, line))
+        return 0;
+    return length;
+}
+
 std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t length, std::int64_t lineNumber,
-                                            FindingSink& sink, std::int64_t firstInvalid) const {
+                                            FindingSink& sink, std::int64_t firstInvalid, bool inRanges) const {
     const std::string_view kind = start.substr(0, std::min<std::size_t>(2, start.size()));
     const auto kindEnd = static_cast<std::int64_t>(kind.size());
     const std::optional<std::size_t> index = Find(start);
@@ -601,7 +619,8 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
     const auto available = std::min<std::int64_t>(
         length, static_cast<std::int64_t>(characters ? columnOffsets.size() - 1 : start.size()));
     const std::vector<FieldRule>* rules = &record.fields;
-    if (!characters && !record.base.empty() && available >= record.fieldsEnd && InRanges(record, start.data()) &&
+    if (!characters && !record.base.empty() && available >= record.fieldsEnd &&
+        (inRanges || InRanges(record, start.data())) &&
         QuickPasses(record, start.data()))
         rules = &record.unsettled;
     for (const FieldRule& rule : *rules) {

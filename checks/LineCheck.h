@@ -127,9 +127,17 @@ public:
     // matters only for its length. In UTF-8, firstInvalid is the column of the
     // line's first byte that is no character, wherever it lies; NoInvalid where
     // there is none (a plain number: it is passed for every line).
+    // inRanges: WholeRecordAt has found the line in its record's ranges.
     static constexpr std::int64_t NoInvalid = -1;
     std::optional<std::size_t> Check(std::string_view start, std::int64_t length, std::int64_t lineNumber,
-                                     FindingSink& sink, std::int64_t firstInvalid = NoInvalid) const;
+                                     FindingSink& sink, std::int64_t firstInvalid = NoInvalid,
+                                     bool inRanges = false) const;
+
+    // The length of the line at `line` (of which `available` bytes can be read),
+    // where it is a record of a known length whose fields reach its end, a CR or
+    // LF follows, and the bytes before are in the record's ranges (which take no
+    // CR or LF); else 0. One pass for the line's end and its first rules.
+    [[nodiscard]] std::size_t WholeRecordAt(const char* line, std::size_t available) const noexcept;
 
     [[nodiscard]] encoding::Encoding Encoding() const noexcept { return encoding; }
 
