@@ -45,14 +45,16 @@ Main::StyleColours Main::ColoursFor(Colour editorFore, Colour editorBack) noexce
 // caret's line, where the mark always is, but not an indicator's fill.
 void Main::SetupStyles() {
     Editor& editor = views->Current();
-    {
-        // Worked out again only when the theme changed.
+    // The theme is read when a document gets its styles and when the host
+    // says its styles changed, not on every caret move.
+    if (!stylesSet || themeStale) {
         static std::optional<std::pair<Colour, Colour>> theme;
         const std::pair<Colour, Colour> now{editor.StyleGetFore(STYLE_DEFAULT), editor.StyleGetBack(STYLE_DEFAULT)};
         if (theme != now) {
             colours = ColoursFor(now.first, now.second);
             theme = now;
         }
+        themeStale = false;
     }
     if (editor.StyleGetBack(SCE_STYLE_DEFAULT) != colours.defaultBack)
         editor.StyleSetBack(SCE_STYLE_DEFAULT, colours.defaultBack);
