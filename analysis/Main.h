@@ -103,6 +103,8 @@ public:
     // The host changed its theme or its styles: the next SetupStyles reads
     // the view's default style again.
     static inline bool themeStale = true;
+    // The mark's letters are bold where the view's font keeps their width.
+    static inline bool boldMark = true;
     static void ThemeChanged() noexcept { themeStale = true; }
     // The selection the last double-click made, for the host to apply again
     // once it has finished its own handling of the click.

@@ -35,6 +35,25 @@ Main::StyleColours Main::ColoursFor(Colour editorFore, Colour editorBack) noexce
     return chosen;
 }
 
+namespace {
+// Whether the view's font draws the mark's bold letters as wide as its others.
+// Where bold is wider, a bold mark would push the rest of the caret's line to
+// the right, out of line with the columns above and below it, and each field
+// wider than any marked before would make the editor widen its scroll bar and
+// paint the whole view again: such a mark is drawn in regular letters.
+bool BoldKeepsWidth(Editor& editor) {
+    constexpr char sample[] = "0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz";
+    const bool wasBold = editor.StyleGetBold(Main::SCE_STYLE_HIGHLIGHT);
+    if (!wasBold)
+        editor.StyleSetBold(Main::SCE_STYLE_HIGHLIGHT, true);
+    const bool same = editor.TextWidth(Main::SCE_STYLE_HIGHLIGHT, sample) ==
+                      editor.TextWidth(Main::SCE_STYLE_DEFAULT, sample);
+    if (!wasBold && !same)
+        editor.StyleSetBold(Main::SCE_STYLE_HIGHLIGHT, false);
+    return same;
+}
+}  // namespace
+
 // Each definition is sent only where the view differs: a style change makes
 // the editor measure and repaint the whole view, and the update runs on
 // every caret move. The host may redefine the styles at any time (another
@@ -55,6 +74,7 @@ void Main::SetupStyles() {
             theme = now;
         }
         themeStale = false;
+        boldMark = BoldKeepsWidth(editor);
     }
     if (editor.StyleGetBack(SCE_STYLE_DEFAULT) != colours.defaultBack)
         editor.StyleSetBack(SCE_STYLE_DEFAULT, colours.defaultBack);
@@ -64,8 +84,8 @@ void Main::SetupStyles() {
         editor.StyleSetBack(SCE_STYLE_HIGHLIGHT, colours.highlightBack);
     if (editor.StyleGetFore(SCE_STYLE_HIGHLIGHT) != colours.highlightFore)
         editor.StyleSetFore(SCE_STYLE_HIGHLIGHT, colours.highlightFore);
-    if (!editor.StyleGetBold(SCE_STYLE_HIGHLIGHT))
-        editor.StyleSetBold(SCE_STYLE_HIGHLIGHT, true);
+    if (editor.StyleGetBold(SCE_STYLE_HIGHLIGHT) != boldMark)
+        editor.StyleSetBold(SCE_STYLE_HIGHLIGHT, boldMark);
     if (editor.IndicGetStyle(SCE_INDIC_ACTIVE) != INDIC_FULLBOX)
         editor.IndicSetStyle(SCE_INDIC_ACTIVE, INDIC_FULLBOX);
     if (editor.IndicGetFore(SCE_INDIC_ACTIVE) != colours.highlightBack)

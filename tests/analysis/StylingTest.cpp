@@ -66,6 +66,20 @@ TEST_F(Styling, SetupStylesSendsOnlyWhatTheViewLacks) {
     EXPECT_THAT(sent, ElementsAre("StyleSetBack(1,0)", "IndicSetAlpha(3,80)"));
 }
 
+// Bold letters wider than the others would push the rest of the caret's line
+// out of the columns of the lines around it: the mark is bold only in a font
+// that keeps their width, and follows a change of font.
+TEST_F(Styling, TheMarkIsBoldOnlyWhereBoldKeepsTheColumns) {
+    for (const int extra : {0, 1, 0}) {
+        SCOPED_TRACE(extra);
+        main.boldExtraWidth = extra;
+        Main::ThemeChanged();
+        Main::SetupStyles();
+        EXPECT_EQ(main.StyleGetBold(1), extra == 0);
+        EXPECT_EQ(main.IndicGetStyle(0), Main::INDIC_FULLBOX) << "the box marks the field either way";
+    }
+}
+
 // The editor's theme decides: a recognised line on the view's own background,
 // its text dimmed but readable, the mark the theme's text colour behind its
 // background colour; a theme hard to read itself gets a black-and-white mark.

@@ -219,8 +219,12 @@ TestHost::TestHost(Options options)
         ::SendMessageW(views[i], sci::ADDREFDOCUMENT, 0, document);
         documents.push_back({document, Language::Normal});
         ApplyLanguageStyles(views[i], Language::Normal);
-        if (realHostSize)
+        if (realHostSize) {
             ::SendMessageW(views[i], sci::SETMARGINWIDTHN, 0, RealLineNumbers);
+            // The real host's horizontal scroll bar follows the widest line painted so far.
+            ::SendMessageW(views[i], sci::SETSCROLLWIDTH, 1, 0);
+            ::SendMessageW(views[i], sci::SETSCROLLWIDTHTRACKING, 1, 0);
+        }
         ::SetWindowSubclass(views[i], &PaintWatchProc, PaintWatchId, 0);
         if (options.oldTextRange)
             ::SetWindowSubclass(views[i], &TestHost::OldEditorProc, OldEditorId, reinterpret_cast<DWORD_PTR>(this));

@@ -103,7 +103,13 @@ TEST_F(CaretRoad, StylesAndIndicatorsAreDefinedInTheView) {
     EXPECT_EQ(host.Sci(sci::STYLEGETFORE, 0), 0x696969);
     EXPECT_EQ(host.Sci(sci::STYLEGETBACK, 1), 0x000000);
     EXPECT_EQ(host.Sci(sci::STYLEGETFORE, 1), 0xFFFFFF) << "readable: white on black";
-    EXPECT_EQ(host.Sci(sci::STYLEGETBOLD, 1), 1);
+    // Bold where the font keeps the letters' width: the caret line's columns
+    // stay those of the lines around it.
+    static const char sample[] = "0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const auto width = [&](int style) { return host.Sci(sci::TEXTWIDTH, style, reinterpret_cast<LPARAM>(sample)); };
+    EXPECT_EQ(width(1), width(0));
+    host.Sci(sci::STYLESETBOLD, 2, 1);
+    EXPECT_EQ(host.Sci(sci::STYLEGETBOLD, 1), width(2) == width(0) ? 1 : 0);
     // The mark: an opaque box under the text (INDIC_FULLBOX), black.
     EXPECT_EQ(host.Sci(sci::INDICGETSTYLE, 0), 16);
     EXPECT_EQ(host.Sci(sci::INDICGETFORE, 0), 0x000000);
@@ -303,11 +309,21 @@ std::vector<PaintCount> PaintsPerMove(TestHost& host, std::int64_t start,
                                       const std::function<void(TestHost&, int)>& move, int moves) {
     host.SetText(AlternatingKinds());
     host.Caret(start);
+    const auto settle = [&] {
+        // What the editor does a moment later too: it widens its scroll bar
+        // 50 ms after it painted a wider line.
+        for (int wait = 0; wait < 5; ++wait) {
+            host.Pump();
+            ::Sleep(20);
+        }
+        host.Pump();
+    };
+    settle();
     std::vector<PaintCount> counts;
     for (int i = 0; i < moves; ++i) {
         const PaintCount before{host.Paints(), TestHost::AbandonedPaints()};
         move(host, i);
-        host.Pump();
+        settle();
         counts.push_back({host.Paints() - before.painted, TestHost::AbandonedPaints() - before.abandoned});
     }
     return counts;
@@ -346,12 +362,12 @@ TEST(CaretMovePaints, EveryMovePaintsTheViewAsWithoutKorvex) {
         SCOPED_TRACE(sequence.name);
         std::vector<PaintCount> without;
         {
-            TestHost host(testhost::Options{.loadPlugin = false});
+            TestHost host(testhost::Options{.loadPlugin = false, .realHostSize = true});
             without = PaintsPerMove(host, sequence.start, sequence.move, 4);
         }
         for (const auto& mode : modes) {
             SCOPED_TRACE(mode.name);
-            TestHost host;
+            TestHost host(testhost::Options{.realHostSize = true});
             for (const int command : mode.commands)
                 host.RunCommand(command);
             const std::vector<PaintCount> with = PaintsPerMove(host, sequence.start, sequence.move, 4);
