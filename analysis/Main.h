@@ -101,7 +101,7 @@ public:
     // losing the definition call for a reset of the view's styles.
     static inline bool stylesSet = false;
     // The host changed its theme or its styles: the next SetupStyles reads
-    // the view's default style again.
+    // the view's default style again and checks every definition.
     static inline bool themeStale = true;
     // The mark's letters are bold where the view's font keeps their width.
     static inline bool boldMark = true;

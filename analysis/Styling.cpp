@@ -55,27 +55,32 @@ bool BoldKeepsWidth(Editor& editor) {
 }  // namespace
 
 // Each definition is sent only where the view differs: a style change makes
-// the editor measure and repaint the whole view, and the update runs on
-// every caret move. The host may redefine the styles at any time (another
-// document's language, another theme), so the view is asked every time.
+// the editor measure and repaint the whole view. The host may redefine the
+// styles at any time (another document's language, another theme); on a
+// caret move the view is asked only whether it did: a redefinition resets
+// the mark's style and the dimmed text's colour, whatever else it changes.
 //
 // The mark is an opaque box under the text, in the highlight's background: the
 // host's current-line highlight replaces every style's background on the
 // caret's line, where the mark always is, but not an indicator's fill.
 void Main::SetupStyles() {
     Editor& editor = views->Current();
+    if (stylesSet && !themeStale && editor.StyleGetBack(SCE_STYLE_HIGHLIGHT) == colours.highlightBack &&
+        editor.StyleGetFore(SCE_STYLE_DEFAULT) == colours.defaultFore)
+        return;
     // The theme is read when a document gets its styles and when the host
     // says its styles changed, not on every caret move.
     if (!stylesSet || themeStale) {
         static std::optional<std::pair<Colour, Colour>> theme;
         const std::pair<Colour, Colour> now{editor.StyleGetFore(STYLE_DEFAULT), editor.StyleGetBack(STYLE_DEFAULT)};
-        if (theme != now) {
+        // The font is measured when the theme changed, not for every document.
+        if (theme != now || themeStale) {
             colours = ColoursFor(now.first, now.second);
             theme = now;
+            boldMark = BoldKeepsWidth(editor);
         }
-        themeStale = false;
-        boldMark = BoldKeepsWidth(editor);
     }
+    themeStale = false;
     if (editor.StyleGetBack(SCE_STYLE_DEFAULT) != colours.defaultBack)
         editor.StyleSetBack(SCE_STYLE_DEFAULT, colours.defaultBack);
     if (editor.StyleGetFore(SCE_STYLE_DEFAULT) != colours.defaultFore)

@@ -141,6 +141,7 @@ void beNotified(SCNotification* notification) noexcept {
         Main::ThemeChanged();
         Update(false);  // the styles in the view's new colours
         break;
+    case nppn::LANGCHANGED:
     case nppn::WORDSTYLESUPDATED:
         Main::ThemeChanged();
         Update(false);  // the host restyled its views: ours again, in the new colours

@@ -43,6 +43,8 @@ namespace nppn {
 constexpr std::uint32_t TBMODIFICATION = 1002;
 constexpr std::uint32_t SHUTDOWN = 1009;
 constexpr std::uint32_t BUFFERACTIVATED = 1010;
+// The user gave the current document another language: its styles are the new language's.
+constexpr std::uint32_t LANGCHANGED = 1011;
 // The user changed the editor's styles (another theme, the style configurator):
 // the views have their new styles when it comes.
 constexpr std::uint32_t WORDSTYLESUPDATED = 1012;

@@ -471,6 +471,7 @@ void TestHost::SetLanguage(Language language) {
         Sci(sci::SETKEYWORDS, 0, reinterpret_cast<LPARAM>(CppKeywords));
     ApplyLanguageStyles(Current(), language);
     Sci(sci::COLOURISE, 0, static_cast<LPARAM>(-1));
+    Notify(nppn::LANGCHANGED, main);
     Pump();
 }
 
