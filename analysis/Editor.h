@@ -61,6 +61,8 @@ public:
     [[nodiscard]] virtual Colour StyleGetFore(int style) = 0;
     [[nodiscard]] virtual Colour StyleGetBack(int style) = 0;
     [[nodiscard]] virtual bool StyleGetBold(int style) = 0;
+    // The width in pixels of a text drawn in a style.
+    [[nodiscard]] virtual int TextWidth(int style, const char* text) = 0;
     virtual void StartStyling(Position start) = 0;
     virtual void SetStyling(Position length, int style) = 0;
 

@@ -35,25 +35,52 @@ Main::StyleColours Main::ColoursFor(Colour editorFore, Colour editorBack) noexce
     return chosen;
 }
 
+namespace {
+// Whether the view's font draws the mark's bold letters as wide as its others.
+// Where bold is wider, a bold mark would push the rest of the caret's line to
+// the right, out of line with the columns above and below it, and each field
+// wider than any marked before would make the editor widen its scroll bar and
+// paint the whole view again: such a mark is drawn in regular letters.
+bool BoldKeepsWidth(Editor& editor) {
+    constexpr char sample[] = "0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz";
+    const bool wasBold = editor.StyleGetBold(Main::SCE_STYLE_HIGHLIGHT);
+    if (!wasBold)
+        editor.StyleSetBold(Main::SCE_STYLE_HIGHLIGHT, true);
+    const bool same = editor.TextWidth(Main::SCE_STYLE_HIGHLIGHT, sample) ==
+                      editor.TextWidth(Main::SCE_STYLE_DEFAULT, sample);
+    if (!wasBold && !same)
+        editor.StyleSetBold(Main::SCE_STYLE_HIGHLIGHT, false);
+    return same;
+}
+}  // namespace
+
 // Each definition is sent only where the view differs: a style change makes
-// the editor measure and repaint the whole view, and the update runs on
-// every caret move. The host may redefine the styles at any time (another
-// document's language, another theme), so the view is asked every time.
+// the editor measure and repaint the whole view. The host may redefine the
+// styles at any time (another document's language, another theme); on a
+// caret move the view is asked only whether it did: a redefinition resets
+// the mark's style and the dimmed text's colour, whatever else it changes.
 //
 // The mark is an opaque box under the text, in the highlight's background: the
 // host's current-line highlight replaces every style's background on the
 // caret's line, where the mark always is, but not an indicator's fill.
 void Main::SetupStyles() {
     Editor& editor = views->Current();
-    {
-        // Worked out again only when the theme changed.
+    if (stylesSet && !themeStale && editor.StyleGetBack(SCE_STYLE_HIGHLIGHT) == colours.highlightBack &&
+        editor.StyleGetFore(SCE_STYLE_DEFAULT) == colours.defaultFore)
+        return;
+    // The theme is read when a document gets its styles and when the host
+    // says its styles changed, not on every caret move.
+    if (!stylesSet || themeStale) {
         static std::optional<std::pair<Colour, Colour>> theme;
         const std::pair<Colour, Colour> now{editor.StyleGetFore(STYLE_DEFAULT), editor.StyleGetBack(STYLE_DEFAULT)};
-        if (theme != now) {
+        // The font is measured when the theme changed, not for every document.
+        if (theme != now || themeStale) {
             colours = ColoursFor(now.first, now.second);
             theme = now;
+            boldMark = BoldKeepsWidth(editor);
         }
     }
+    themeStale = false;
     if (editor.StyleGetBack(SCE_STYLE_DEFAULT) != colours.defaultBack)
         editor.StyleSetBack(SCE_STYLE_DEFAULT, colours.defaultBack);
     if (editor.StyleGetFore(SCE_STYLE_DEFAULT) != colours.defaultFore)
@@ -62,8 +89,8 @@ void Main::SetupStyles() {
         editor.StyleSetBack(SCE_STYLE_HIGHLIGHT, colours.highlightBack);
     if (editor.StyleGetFore(SCE_STYLE_HIGHLIGHT) != colours.highlightFore)
         editor.StyleSetFore(SCE_STYLE_HIGHLIGHT, colours.highlightFore);
-    if (!editor.StyleGetBold(SCE_STYLE_HIGHLIGHT))
-        editor.StyleSetBold(SCE_STYLE_HIGHLIGHT, true);
+    if (editor.StyleGetBold(SCE_STYLE_HIGHLIGHT) != boldMark)
+        editor.StyleSetBold(SCE_STYLE_HIGHLIGHT, boldMark);
     if (editor.IndicGetStyle(SCE_INDIC_ACTIVE) != INDIC_FULLBOX)
         editor.IndicSetStyle(SCE_INDIC_ACTIVE, INDIC_FULLBOX);
     if (editor.IndicGetFore(SCE_INDIC_ACTIVE) != colours.highlightBack)

@@ -43,6 +43,8 @@ namespace nppn {
 constexpr std::uint32_t TBMODIFICATION = 1002;
 constexpr std::uint32_t SHUTDOWN = 1009;
 constexpr std::uint32_t BUFFERACTIVATED = 1010;
+// The user gave the current document another language: its styles are the new language's.
+constexpr std::uint32_t LANGCHANGED = 1011;
 // The user changed the editor's styles (another theme, the style configurator):
 // the views have their new styles when it comes.
 constexpr std::uint32_t WORDSTYLESUPDATED = 1012;
@@ -77,6 +79,7 @@ constexpr UINT STYLESETBOLD = 2053;
 constexpr UINT STYLEGETFORE = 2481;
 constexpr UINT STYLEGETBACK = 2482;
 constexpr UINT STYLEGETBOLD = 2483;
+constexpr UINT TEXTWIDTH = 2276;
 constexpr UINT INDICSETSTYLE = 2080;
 constexpr UINT INDICGETSTYLE = 2081;
 constexpr UINT INDICSETFORE = 2082;

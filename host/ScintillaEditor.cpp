@@ -56,6 +56,9 @@ void ScintillaEditor::StyleSetBold(int style, bool bold) { Call(sci::STYLESETBOL
 Colour ScintillaEditor::StyleGetFore(int style) { return static_cast<Colour>(Call(sci::STYLEGETFORE, style)); }
 Colour ScintillaEditor::StyleGetBack(int style) { return static_cast<Colour>(Call(sci::STYLEGETBACK, style)); }
 bool ScintillaEditor::StyleGetBold(int style) { return Call(sci::STYLEGETBOLD, style) != 0; }
+int ScintillaEditor::TextWidth(int style, const char* text) {
+    return static_cast<int>(Call(sci::TEXTWIDTH, style, reinterpret_cast<LPARAM>(text)));
+}
 void ScintillaEditor::StartStyling(Position start) { Call(sci::STARTSTYLING, W(start), 31); }
 void ScintillaEditor::SetStyling(Position length, int style) { Call(sci::SETSTYLING, W(length), style); }
 

@@ -30,6 +30,7 @@ public:
     Colour StyleGetFore(int style) override;
     Colour StyleGetBack(int style) override;
     bool StyleGetBold(int style) override;
+    int TextWidth(int style, const char* text) override;
     void StartStyling(Position start) override;
     void SetStyling(Position length, int style) override;
 

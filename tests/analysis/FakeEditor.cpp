@@ -3,6 +3,7 @@
 #include "encoding/Encoding.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -537,6 +538,12 @@ Colour FakeEditor::StyleGetBack(int style) {
     Record("StyleGetBack", {style});
     const auto found = styleDefinitions.find(style);
     return found == styleDefinitions.end() ? defaultBack : found->second.back.value_or(defaultBack);
+}
+
+int FakeEditor::TextWidth(int style, const char* text) {
+    Record("TextWidth", {style});
+    const auto letters = static_cast<int>(std::strlen(text));
+    return letters * (8 + (StyleGetBold(style) ? boldExtraWidth : 0));
 }
 
 bool FakeEditor::StyleGetBold(int style) {

@@ -181,6 +181,8 @@ public:
     int caretMoves = 0;  // SetSel and GotoPos requests
 
     bool logging = true;
+    // A font whose bold letters are wider than its regular ones by this many pixels.
+    int boldExtraWidth = 0;
     std::vector<std::string> log;     // every request, as "Name(arg,arg)"
     std::vector<std::string>* journal = nullptr;  // also there, when shared with a panel
     std::vector<std::string> faults;  // requests the real editor refuses, clamps or answers with -1
@@ -203,6 +205,7 @@ public:
     Colour StyleGetFore(int style) override;
     Colour StyleGetBack(int style) override;
     bool StyleGetBold(int style) override;
+    int TextWidth(int style, const char* text) override;
     void StartStyling(Position start) override;
     void SetStyling(Position length, int style) override;
     void IndicSetStyle(int indicator, int indicatorStyle) override;

@@ -77,7 +77,7 @@ inline std::string WithDetail(std::string_view detail) { return std::string(toyH
 inline bool Changes(const std::string& request) {
     for (const std::string_view asks : {"Style" "Get", "IndicGet", "IndicatorValueAt", "IndicatorEnd", "Length(",
                                         "TextRange", "CurLine", "CurrentPos", "LineFromPosition", "PositionFromLine",
-                                        "LineEndPosition", "CodePage", "PositionRelative", "CountCharacters"})
+                                        "LineEndPosition", "CodePage", "PositionRelative", "CountCharacters", "TextWidth"})
         if (request.starts_with(asks))
             return false;
     return true;

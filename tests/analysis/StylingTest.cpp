@@ -66,6 +66,43 @@ TEST_F(Styling, SetupStylesSendsOnlyWhatTheViewLacks) {
     EXPECT_THAT(sent, ElementsAre("StyleSetBack(1,0)", "IndicSetAlpha(3,80)"));
 }
 
+// A caret move asks the view only whether the host redefined the styles;
+// when it did, with or without a word of it, the next move defines them again.
+TEST_F(Styling, ACaretMoveChecksTheDefinitionsOnlyWhenTheHostRedefinedThem) {
+    Open(document, 0);
+    UpdateAt(line1);
+    main.log.clear();
+    UpdateAt(line1 + 2);
+    const auto asked = std::count_if(main.log.begin(), main.log.end(), [](const std::string& request) {
+        return request.starts_with("StyleGet") || request.starts_with("IndicGet");
+    });
+    EXPECT_LE(asked, 2);
+
+    main.StyleClearAll();  // the host's restyling, unannounced
+    UpdateAt(line1);
+    EXPECT_EQ(main.StyleGetBack(1), Main::COLOR_BLACK);
+    EXPECT_EQ(main.StyleGetFore(0), Main::COLOR_DIM_GREY);
+
+    main.IndicSetAlpha(3, 255);  // announced, as the host does after its style configurator
+    Main::ThemeChanged();
+    UpdateAt(line1 + 2);
+    EXPECT_EQ(main.IndicGetAlpha(3), 80);
+}
+
+// Bold letters wider than the others would push the rest of the caret's line
+// out of the columns of the lines around it: the mark is bold only in a font
+// that keeps their width, and follows a change of font.
+TEST_F(Styling, TheMarkIsBoldOnlyWhereBoldKeepsTheColumns) {
+    for (const int extra : {0, 1, 0}) {
+        SCOPED_TRACE(extra);
+        main.boldExtraWidth = extra;
+        Main::ThemeChanged();
+        Main::SetupStyles();
+        EXPECT_EQ(main.StyleGetBold(1), extra == 0);
+        EXPECT_EQ(main.IndicGetStyle(0), Main::INDIC_FULLBOX) << "the box marks the field either way";
+    }
+}
+
 // The editor's theme decides: a recognised line on the view's own background,
 // its text dimmed but readable, the mark the theme's text colour behind its
 // background colour; a theme hard to read itself gets a black-and-white mark.

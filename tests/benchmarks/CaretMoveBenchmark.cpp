@@ -10,7 +10,8 @@
 //
 // A move is timed from the key or click until the host has handled every
 // message it caused and painted everything (views and panel), and until the
-// view's own paint (SCN_PAINTED); the view's paints are counted. Per cell:
+// view's own paint (SCN_PAINTED); the view's paints are counted, those it
+// abandoned and did again over the whole view among them. Per cell:
 // the median and the fastest move, the paints per move, and below, what
 // Korvex adds to the median move without it. The machine may be shared: a move
 // that waited for another process shows in the median before the fastest.
@@ -168,7 +169,7 @@ Figures Measure(TestHost& host, const Moves& moves, int count) {
         host.Pump();
     }
     std::vector<double> times, viewTimes;
-    const int paintsBefore = host.Paints();
+    const int paintsBefore = host.Paints() + TestHost::AbandonedPaints();
     const double processorBefore = ThreadMilliseconds();
     for (int i = 10; i < count + 10; ++i) {
         const std::int64_t start = Now();
@@ -181,7 +182,7 @@ Figures Measure(TestHost& host, const Moves& moves, int count) {
     }
     Figures figures;
     figures.processor = (ThreadMilliseconds() - processorBefore) / count;
-    figures.paints = static_cast<double>(host.Paints() - paintsBefore) / count;
+    figures.paints = static_cast<double>(host.Paints() + TestHost::AbandonedPaints() - paintsBefore) / count;
     figures.fastest = *std::min_element(times.begin(), times.end());
     figures.median = Median(times);
     figures.viewMedian = Median(viewTimes);

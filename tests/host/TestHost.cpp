@@ -1,6 +1,7 @@
 #include "tests/host/TestHost.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -25,6 +26,68 @@ constexpr int DockCaption = 22;  // the docking area's caption strip with the cl
 constexpr int DockCloseId = 300;
 constexpr UINT_PTR OldEditorId = 0x4F4C44;
 constexpr UINT_PTR DarkThemeId = 0x44524B;
+constexpr UINT_PTR PaintWatchId = 0x505754;
+
+// A paint the editor abandons (something it must show changed outside the
+// area it was painting) is redone at once over the whole view, within the
+// same WM_PAINT and with a single SCN_PAINTED: its only outward sign is the
+// device context the editor then asks for its own window. The editor's import
+// of GetDC is pointed here to count them.
+using GetDcFn = HDC(WINAPI*)(HWND);
+GetDcFn realGetDC = nullptr;
+HWND paintingView = nullptr;
+int abandonedPaints = 0;
+
+HDC WINAPI CountingGetDC(HWND window) {
+    if (window && window == paintingView)
+        ++abandonedPaints;
+    return realGetDC(window);
+}
+
+void CountWholeViewRepaints(HMODULE editor) {
+    auto* base = reinterpret_cast<BYTE*>(editor);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!imports.VirtualAddress)
+        throw std::runtime_error("Scintilla.dll imports nothing");
+    realGetDC = reinterpret_cast<GetDcFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDC")));
+    for (auto* module = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); module->Name;
+         ++module) {
+        if (::_stricmp(reinterpret_cast<const char*>(base + module->Name), "user32.dll") != 0 ||
+            !module->OriginalFirstThunk)
+            continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            const auto* name = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(name->Name), "GetDC") != 0)
+                continue;
+            DWORD protection = 0;
+            ::VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &protection);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(&CountingGetDC);
+            ::VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protection, &protection);
+            return;
+        }
+    }
+    throw std::runtime_error("Scintilla.dll does not import GetDC");
+}
+
+LRESULT CALLBACK PaintWatchProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_PAINT) {
+        HWND outer = paintingView;
+        paintingView = view;
+        const LRESULT result = ::DefSubclassProc(view, message, wParam, lParam);
+        paintingView = outer;
+        return result;
+    }
+    if (message == WM_NCDESTROY)
+        ::RemoveWindowSubclass(view, &PaintWatchProc, PaintWatchId);
+    return ::DefSubclassProc(view, message, wParam, lParam);
+}
 
 // Lexilla's entry point.
 using CreateLexerFn = void* (*)(const char* name);
@@ -67,6 +130,10 @@ bool Writable(const void* address, std::size_t size) {
 
 }  // namespace
 
+int TestHost::AbandonedPaints() noexcept {
+    return abandonedPaints;
+}
+
 std::filesystem::path ProgramFolder() {
     wchar_t path[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -83,7 +150,8 @@ host::DarkModeColours TestHost::DarkColours() noexcept {
 TestHost::TestHost(Options options)
     : nppVersion(options.nppVersion), zeroPaddedVersion(options.zeroPaddedVersion),
       darkModeMessages(options.darkModeMessages), darkMode(options.darkMode),
-      darkEditorTheme(options.darkEditorTheme), caretLine(options.caretLine), realHostSize(options.realHostSize) {
+      darkEditorTheme(options.darkEditorTheme), caretLine(options.caretLine), realHostSize(options.realHostSize),
+      onPainted(std::move(options.onPainted)) {
     static bool classesRegistered = false;
     if (!classesRegistered) {
         WNDCLASSEXW mainClass{};
@@ -122,6 +190,7 @@ TestHost::TestHost(Options options)
     scintilla = ::LoadLibraryW((ProgramFolder() / L"Scintilla.dll").c_str());
     if (!scintilla)
         throw std::runtime_error("cannot load Scintilla.dll");
+    CountWholeViewRepaints(scintilla);
     lexilla = ::LoadLibraryW((ProgramFolder() / L"Lexilla.dll").c_str());
     if (!lexilla)
         throw std::runtime_error("cannot load Lexilla.dll");
@@ -150,8 +219,13 @@ TestHost::TestHost(Options options)
         ::SendMessageW(views[i], sci::ADDREFDOCUMENT, 0, document);
         documents.push_back({document, Language::Normal});
         ApplyLanguageStyles(views[i], Language::Normal);
-        if (realHostSize)
+        if (realHostSize) {
             ::SendMessageW(views[i], sci::SETMARGINWIDTHN, 0, RealLineNumbers);
+            // The real host's horizontal scroll bar follows the widest line painted so far.
+            ::SendMessageW(views[i], sci::SETSCROLLWIDTH, 1, 0);
+            ::SendMessageW(views[i], sci::SETSCROLLWIDTHTRACKING, 1, 0);
+        }
+        ::SetWindowSubclass(views[i], &PaintWatchProc, PaintWatchId, 0);
         if (options.oldTextRange)
             ::SetWindowSubclass(views[i], &TestHost::OldEditorProc, OldEditorId, reinterpret_cast<DWORD_PTR>(this));
     }
@@ -397,6 +471,7 @@ void TestHost::SetLanguage(Language language) {
         Sci(sci::SETKEYWORDS, 0, reinterpret_cast<LPARAM>(CppKeywords));
     ApplyLanguageStyles(Current(), language);
     Sci(sci::COLOURISE, 0, static_cast<LPARAM>(-1));
+    Notify(nppn::LANGCHANGED, main);
     Pump();
 }
 
@@ -815,6 +890,8 @@ LRESULT TestHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             beNotified(notification);
         if (header->code == scn::DOUBLECLICK)
             AfterDoubleClick(*notification);
+        if (header->code == sci::PAINTED && onPainted && !shutDown)
+            onPainted(*this);
         return 0;
     }
     default:

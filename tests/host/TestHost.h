@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,7 @@ constexpr UINT COLOURISE = 4003, SETKEYWORDS = 4005, SETILEXER = 4033;
 constexpr UINT SETCARETLINEVISIBLE = 2096, SETCARETSTYLE = 2512, SETCARETLINEVISIBLEALWAYS = 2655;
 constexpr UINT SETCARETLINEFRAME = 2705, SETELEMENTCOLOUR = 2753, RESETELEMENTCOLOUR = 2755;
 constexpr UINT SETCARETLINELAYER = 2765, TEXTHEIGHT = 2279, SETMARGINWIDTHN = 2242;
+constexpr UINT SETSCROLLWIDTH = 2274, SETSCROLLWIDTHTRACKING = 2516;
 constexpr int STYLE_DEFAULT = 32;
 constexpr int ELEMENT_CARET_LINE_BACK = 50;
 constexpr int LAYER_BASE = 0;
@@ -60,6 +62,8 @@ struct Picture {
     std::vector<COLORREF> pixels;
     [[nodiscard]] COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
+
+class TestHost;
 
 struct Options {
     // The folder NPPM_GETPLUGINSCONFIGDIR answers with; empty: a fresh
@@ -90,6 +94,9 @@ struct Options {
     // Sized as the real host on a 1280 x 1024 screen: the main window
     // maximised, one view with line numbers, the docked panel 200 wide.
     bool realHostSize = false;
+    // Another plug-in's handler of SCN_PAINTED, run after Korvex's: the
+    // editor sends it before its paint ends.
+    std::function<void(TestHost&)> onPainted;
 };
 
 class TestHost {
@@ -220,6 +227,10 @@ public:
     [[nodiscard]] Picture Capture(int which) const;
     // SCN_PAINTED from either view: each time a view finished painting.
     [[nodiscard]] int Paints() const noexcept { return paints; }
+    // Paints the editor abandoned midway, because something changed outside
+    // the area it was painting, and did again over the whole view: each costs
+    // a second paint that SCN_PAINTED does not show. Counted in the process.
+    [[nodiscard]] static int AbandonedPaints() noexcept;
     // The performance counter when the last of them came.
     [[nodiscard]] std::int64_t LastPaintTicks() const noexcept { return lastPaintTicks; }
 
@@ -283,6 +294,7 @@ private:
     bool darkEditorTheme = false;
     CaretLine caretLine = CaretLine::Opaque;
     bool realHostSize = false;
+    std::function<void(TestHost&)> onPainted;
     int paints = 0;
     std::int64_t lastPaintTicks = 0;
     HBRUSH darkBrush = nullptr;

@@ -1,5 +1,6 @@
 // One caret move, end to end: the real Scintilla reports the move, the plug-in
 // marks the field under the caret and paints the line's fields.
+#include <functional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -15,6 +16,8 @@ using namespace korvex::testdocs;
 using korvex::testhost::Language;
 using korvex::testhost::TestHost;
 namespace cpp = korvex::testhost::cpp;
+namespace sci = korvex::testhost::sci;
+namespace testhost = korvex::testhost;
 
 namespace {
 
@@ -100,7 +103,13 @@ TEST_F(CaretRoad, StylesAndIndicatorsAreDefinedInTheView) {
     EXPECT_EQ(host.Sci(sci::STYLEGETFORE, 0), 0x696969);
     EXPECT_EQ(host.Sci(sci::STYLEGETBACK, 1), 0x000000);
     EXPECT_EQ(host.Sci(sci::STYLEGETFORE, 1), 0xFFFFFF) << "readable: white on black";
-    EXPECT_EQ(host.Sci(sci::STYLEGETBOLD, 1), 1);
+    // Bold where the font keeps the letters' width: the caret line's columns
+    // stay those of the lines around it.
+    static const char sample[] = "0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const auto width = [&](int style) { return host.Sci(sci::TEXTWIDTH, style, reinterpret_cast<LPARAM>(sample)); };
+    EXPECT_EQ(width(1), width(0));
+    host.Sci(sci::STYLESETBOLD, 2, 1);
+    EXPECT_EQ(host.Sci(sci::STYLEGETBOLD, 1), width(2) == width(0) ? 1 : 0);
     // The mark: an opaque box under the text (INDIC_FULLBOX), black.
     EXPECT_EQ(host.Sci(sci::INDICGETSTYLE, 0), 16);
     EXPECT_EQ(host.Sci(sci::INDICGETFORE, 0), 0x000000);
@@ -265,4 +274,125 @@ TEST_F(CaretRoad, AnotherDocumentKeepsItsSyntaxColouring) {
     host.RunCommand(0);  // off
     host.Caret(9);
     EXPECT_EQ(styles(), coloured) << "after switching off";
+}
+
+namespace {
+
+// Header, then detail and trailer lines in turn: every arrow up or down
+// crosses record kinds. Longer than the view, so that moves can scroll it.
+std::string AlternatingKinds() {
+    std::string text = Gz340Header() + "\n";
+    for (int i = 0; i < 60; ++i)
+        text += Record(i % 2 == 0 ? "04" : "99", 170) + "\n";
+    return text;
+}
+
+void Key(TestHost& host, WPARAM key) {
+    ::SendMessageW(host.Current(), WM_KEYDOWN, key, 1);
+    ::SendMessageW(host.Current(), WM_KEYUP, key, 0xC0000001);
+}
+
+void Click(TestHost& host, std::int64_t position) {
+    const int x = static_cast<int>(host.Sci(sci::POINTXFROMPOSITION, 0, position)) + 1;
+    const int y = static_cast<int>(host.Sci(sci::POINTYFROMPOSITION, 0, position)) + 2;
+    ::SendMessageW(host.Current(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ::SendMessageW(host.Current(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+struct PaintCount {
+    int painted = 0;    // SCN_PAINTED
+    int abandoned = 0;  // paints redone over the whole view
+};
+
+// Each move of a sequence, the view painted after it: what it cost in paints.
+std::vector<PaintCount> PaintsPerMove(TestHost& host, std::int64_t start,
+                                      const std::function<void(TestHost&, int)>& move, int moves) {
+    host.SetText(AlternatingKinds());
+    host.Caret(start);
+    const auto settle = [&] {
+        // What the editor does a moment later too: it widens its scroll bar
+        // 50 ms after it painted a wider line.
+        for (int wait = 0; wait < 5; ++wait) {
+            host.Pump();
+            ::Sleep(20);
+        }
+        host.Pump();
+    };
+    settle();
+    std::vector<PaintCount> counts;
+    for (int i = 0; i < moves; ++i) {
+        const PaintCount before{host.Paints(), TestHost::AbandonedPaints()};
+        move(host, i);
+        settle();
+        counts.push_back({host.Paints() - before.painted, TestHost::AbandonedPaints() - before.abandoned});
+    }
+    return counts;
+}
+
+}  // namespace
+
+// A change made while the editor paints a move, outside the lines it paints,
+// makes it abandon that paint and paint the whole view again: a second paint
+// on every move. With Korvex on, in each of its modes, every kind of move
+// paints the view as often as it does without Korvex, and never twice over.
+TEST(CaretMovePaints, EveryMovePaintsTheViewAsWithoutKorvex) {
+    const std::int64_t stride = 171;
+    const struct {
+        const char* name;
+        std::int64_t start;
+        std::function<void(TestHost&, int)> move;
+    } sequences[] = {
+        {"arrows across kinds", 5 * stride + 3, [](TestHost& h, int i) { Key(h, i % 2 == 0 ? VK_DOWN : VK_UP); }},
+        {"arrows within a line", 5 * stride + 3, [](TestHost& h, int) { Key(h, VK_RIGHT); }},
+        {"clicks on lines of other kinds", 5 * stride + 3,
+         [=](TestHost& h, int i) { Click(h, (i % 2 == 0 ? 12 : 7) * stride + 20 + i); }},
+        {"arrows down past the view's last line", 0,
+         [=](TestHost& h, int i) {
+             if (i == 0)
+                 h.Caret(h.Sci(sci::POSITIONFROMLINE, h.Sci(sci::GETFIRSTVISIBLELINE) + h.Sci(sci::LINESONSCREEN) - 1));
+             Key(h, VK_DOWN);
+         }},
+        {"pages down and up", 5 * stride + 3, [](TestHost& h, int i) { Key(h, i % 2 == 0 ? VK_NEXT : VK_PRIOR); }},
+    };
+    const struct {
+        const char* name;
+        std::vector<int> commands;
+    } modes[] = {{"on", {0}}, {"alternate styling", {0, 2}}, {"checks", {0, 5}}};
+    for (const auto& sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        std::vector<PaintCount> without;
+        {
+            TestHost host(testhost::Options{.loadPlugin = false, .realHostSize = true});
+            without = PaintsPerMove(host, sequence.start, sequence.move, 4);
+        }
+        for (const auto& mode : modes) {
+            SCOPED_TRACE(mode.name);
+            TestHost host(testhost::Options{.realHostSize = true});
+            for (const int command : mode.commands)
+                host.RunCommand(command);
+            const std::vector<PaintCount> with = PaintsPerMove(host, sequence.start, sequence.move, 4);
+            for (std::size_t i = 0; i < with.size(); ++i) {
+                EXPECT_EQ(with[i].abandoned, 0) << "move " << i;
+                EXPECT_EQ(with[i].painted, without[i].painted) << "move " << i;
+            }
+        }
+    }
+}
+
+// The count above sees what it is meant to see: a change outside the painted
+// lines, made by another plug-in before the editor ends its paint, is a paint
+// redone; one inside them is not.
+TEST(CaretMovePaints, AChangeOutsideThePaintedLinesIsCountedAsAPaintRedone) {
+    for (const int distance : {0, 20}) {
+        SCOPED_TRACE(distance);
+        TestHost host(testhost::Options{.loadPlugin = false, .onPainted = [=](TestHost& h) {
+            const std::int64_t caret = h.Sci(sci::GETCURRENTPOS);
+            const std::int64_t line = h.Sci(sci::LINEFROMPOSITION, caret) + distance;
+            h.Sci(sci::SETINDICATORCURRENT, 20);
+            h.Sci(sci::INDICATORFILLRANGE, h.Sci(sci::POSITIONFROMLINE, line) + caret % 50, 1);
+        }});
+        const auto counts = PaintsPerMove(host, 3, [](TestHost& h, int) { Key(h, VK_RIGHT); }, 3);
+        for (const PaintCount& count : counts)
+            EXPECT_EQ(count.abandoned, distance == 0 ? 0 : 1);
+    }
 }

@@ -59,6 +59,7 @@ public:
     Colour StyleGetFore(int) override { return Log("StyleGetFore"), 0; }
     Colour StyleGetBack(int) override { return Log("StyleGetBack"), 0; }
     bool StyleGetBold(int) override { return Log("StyleGetBold"), false; }
+    int TextWidth(int, const char*) override { return Log("TextWidth"), 0; }
     void StartStyling(Position) override { Log("StartStyling"); }
     void SetStyling(Position, int) override { Log("SetStyling"); }
     void IndicSetStyle(int, int) override { Log("IndicSetStyle"); }
