@@ -8,6 +8,7 @@
 #endif
 
 #include "checks/Bytes.h"
+#include "checks/Cpu.h"
 #include "checks/Names.h"
 
 namespace korvex::checks {
@@ -338,7 +339,7 @@ bool QuickPasses(const RecordRules& record, const char* line) noexcept {
 // The fast path's ranges of a record and the fields they leave to be checked one by one.
 void Settle(RecordRules& record) {
     const auto end = static_cast<std::size_t>(record.fieldsEnd);
-    std::vector<Held> held((end + 15) / 16 * 16, Held::Any);
+    std::vector<Held> held((end + 31) / 32 * 32, Held::Any);
     bool contradiction = false;
     for (const FieldRule& rule : record.fields) {
         const Asked asked = AskedOf(rule);
@@ -417,6 +418,27 @@ bool InRanges(const RecordRules& record, const char* line) noexcept {
 #endif
 }
 
+#if defined(KORVEX_CHECKS_AVX2)
+// The same, 32 bytes a step; the ranges are padded to whole blocks of 32.
+[[gnu::target("avx2")]] bool InRangesAvx2(const RecordRules& record, const char* line) noexcept {
+    const auto end = static_cast<std::size_t>(record.fieldsEnd);
+    if (end < 32)
+        return InRanges(record, line);
+    const std::uint8_t* base = record.base.data();
+    const std::uint8_t* limit = record.limit.data();
+    __m256i all = _mm256_set1_epi8(-1);
+    // Whole blocks, the last one overlapping the block before (a lambda would not take the target).
+    for (std::size_t at = 0; at < end; at += 32) {
+        const std::size_t from = std::min(at, end - 32);
+        const __m256i offset = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + from)),
+                                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + from)));
+        const __m256i ceiling = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(limit + from));
+        all = _mm256_and_si256(all, _mm256_cmpeq_epi8(_mm256_min_epu8(offset, ceiling), offset));
+    }
+    return _mm256_movemask_epi8(all) == -1;
+}
+#endif
+
 // The only field of a record whose layout is not published is its kind.
 bool OnlyKindKnown(const Regel& regel) noexcept {
     return regel.Velden.size() <= 1 && (regel.Velden.empty() || regel.Velden.front().Eind <= 2);
@@ -481,7 +503,8 @@ bool PassesElevenTest(std::string_view number) noexcept {
     return !other && last <= 9 && (sum - static_cast<long>(last)) % 11 == 0;
 }
 
-LineCheck::LineCheck(const Bericht& bericht, encoding::Encoding encoding) : bericht(bericht), encoding(encoding) {
+LineCheck::LineCheck(const Bericht& bericht, encoding::Encoding encoding)
+    : bericht(bericht), encoding(encoding), avx2(HasAvx2()) {
     records.reserve(bericht.Regels.size());
     // An insured without a citizen service number gets a dummy of nines where the
     // definition says so, and the records below repeat it.
@@ -554,6 +577,14 @@ std::optional<std::size_t> LineCheck::Check(std::string_view line, std::int64_t 
     reader.Feed(line);
     reader.Finish();
     return Check(line, reader.Characters(), lineNumber, sink, reader.FirstInvalid().value_or(NoInvalid));
+}
+
+bool LineCheck::InRanges(const RecordRules& record, const char* line) const noexcept {
+#if defined(KORVEX_CHECKS_AVX2)
+    if (avx2)
+        return InRangesAvx2(record, line);
+#endif
+    return checks::InRanges(record, line);
 }
 
 std::size_t LineCheck::WholeRecordAt(const char* line, std::size_t available) const noexcept {

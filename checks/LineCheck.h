@@ -87,7 +87,7 @@ struct RecordRules {
     // The fast path for a line read as bytes that reaches fieldsEnd. Per position,
     // the bytes a value without a finding may hold there, as a range: the byte
     // minus `base` (wrapping) at most `limit` (a digit, a blank, any but a blank,
-    // anything); padded with anything to whole blocks of sixteen. Where every
+    // anything); padded with anything to whole blocks of 32. Where every
     // byte is in range, a field the ranges settle (a filler, a plain number, the
     // first byte of a mandatory text) has no finding, and only `unsettled` is
     // checked field by field; otherwise every field is. Empty where the fields'
@@ -154,6 +154,8 @@ private:
     std::vector<RecordRules> records;
     std::array<std::int16_t, 100> byDigits{};  // two-digit kind -> index + 1; 0 for none
     std::size_t longest = 2;
+    bool avx2 = false;  // the processor's: the ranges are read 32 bytes a step
+    [[nodiscard]] bool InRanges(const RecordRules& record, const char* line) const noexcept;
     // Check's scratch: the byte offsets of a UTF-8 line's characters. A member, not
     // a thread_local, whose destructor would pin the module in the host's process;
     // so one LineCheck is used by one thread at a time.
