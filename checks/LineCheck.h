@@ -141,6 +141,10 @@ public:
 
     [[nodiscard]] encoding::Encoding Encoding() const noexcept { return encoding; }
 
+    // Reads the ranges sixteen bytes a step, as on a processor without AVX2:
+    // for tests, which run on one processor and must see both ways agree.
+    void ReadSixteenAtATime() noexcept { avx2 = false; }
+
     [[nodiscard]] const Bericht& Definition() const noexcept { return bericht; }
     [[nodiscard]] const std::vector<RecordRules>& Records() const noexcept { return records; }
     // The index in Records() of the line's record kind.

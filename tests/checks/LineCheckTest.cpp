@@ -264,7 +264,9 @@ TEST(LineCheck, TypesCodeListsAndAllowedValuesEachGiveTheirFindingWithTheElement
 // changed alone, gives the finding its own rules give its value, and no other.
 TEST(LineCheck, EachFieldChangedAloneGivesWhatItsOwnRulesSay) {
     const fixtures::Gz321Document correct;
-    const LineCheck check(correct.bericht);
+    LineCheck wide(correct.bericht);
+    LineCheck narrow(correct.bericht);
+    narrow.ReadSixteenAtATime();
     const std::string_view values[] = {"",         "0",         "00000000000000", "1",  "X",         " 1",
                                        "D",        "C",         "9",              "3",  "EUR",       "123456782",
                                        "20240230", "20240115",  "11111111111111", "x ", "0000 0000", "\x80",
@@ -282,20 +284,22 @@ TEST(LineCheck, EachFieldChangedAloneGivesWhatItsOwnRulesSay) {
                 const auto expected = FieldFault(veld, std::string_view(changed).substr(
                                                            static_cast<std::size_t>(veld.Start),
                                                            static_cast<std::size_t>(veld.Lengte)));
-                const std::vector<Finding> found = Check(check, changed, static_cast<std::int64_t>(line));
                 SCOPED_TRACE(testing::Message() << "line " << line << ", " << veld.Naam << " = '" << value << "'");
-                if (!expected) {
-                    EXPECT_TRUE(found.empty()) << Describe(found);
-                    continue;
+                for (const LineCheck* check : {&wide, &narrow}) {
+                    const std::vector<Finding> found = Check(*check, changed, static_cast<std::int64_t>(line));
+                    if (!expected) {
+                        EXPECT_TRUE(found.empty()) << Describe(found);
+                        continue;
+                    }
+                    ++findings;
+                    ASSERT_EQ(found.size(), 1u) << Describe(found);
+                    EXPECT_EQ(found[0].rule, *expected) << RuleId(found[0].rule);
+                    EXPECT_EQ(found[0].columnStart, veld.Start);
                 }
-                ++findings;
-                ASSERT_EQ(found.size(), 1u) << Describe(found);
-                EXPECT_EQ(found[0].rule, *expected) << RuleId(found[0].rule);
-                EXPECT_EQ(found[0].columnStart, veld.Start);
             }
         }
     }
-    EXPECT_GT(findings, 1000);
+    EXPECT_GT(findings, 2000);
 }
 
 // Fields that overlap (a user's layout may have them) ask contradicting things
