@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <span>
 #include <stdexcept>
 
 #if defined(__SSE2__)
@@ -22,9 +24,18 @@ const char* FindLineEnd(const char* p, const char* const end) noexcept {
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
+    const auto ends = [&](const char* at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
+    };
+    // Records run to hundreds of bytes: 64 a branch, then the block that holds it.
+    for (; end - p >= 64; p += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(ends(p), ends(p + 16)), _mm_or_si128(ends(p + 32), ends(p + 48)));
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+    }
     for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        const int found = _mm_movemask_epi8(ends(p));
         if (found != 0)
             return p + __builtin_ctz(static_cast<unsigned>(found));
     }
@@ -91,7 +102,7 @@ std::int64_t Report::OmittedTotal() const noexcept {
 
 DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
     : rules(bericht, options.encoding), findings(options.maxPerRule, options.stream, options.maxLevel),
-      counts(bericht.Regels.size(), 0) {
+      counts(bericht.Regels.size(), 0), summed(bericht.Regels.size(), false) {
     // A UTF-8 character takes up to four bytes.
     carryRoom = rules.LongestRecord() * (options.encoding == encoding::Encoding::Utf8 ? 4 : 1);
     carry.reserve(carryRoom);
@@ -104,7 +115,8 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
     isParent.resize(records.size());
     mandatoryChildren.resize(records.size());
     keys.resize(records.size());
-    holdsKeys.resize(records.size());
+    keyBytes.resize(records.size());
+    keyRuns.resize(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         const Regel& regel = *records[i].regel;
         structureKnown = structureKnown || regel.Structuur;
@@ -122,7 +134,9 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
                 continue;
             if (const Veld* repeated = SameNamed(*records[*parent].regel, veld.Naam)) {
                 keys[i].push_back({&veld, repeated});
-                holdsKeys[*parent] = true;
+                if (veld.Start >= 0 && veld.Lengte >= 0 && repeated->Start >= 0 && repeated->Lengte >= 0)
+                    keyBytes[*parent] = std::max(keyBytes[*parent], static_cast<std::size_t>(repeated->Start) +
+                                                                         static_cast<std::size_t>(repeated->Lengte));
             }
         }
     }
@@ -166,6 +180,25 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
         }
     for (auto& children : mandatoryChildren)
         std::erase_if(children, [&](std::size_t child) { return cyclic[child]; });
+    for (std::size_t i = 0; i < records.size(); ++i)
+        for (const KeyPair& pair : keys[i]) {
+            const Veld& child = *pair.child;
+            const Veld& parent = *pair.parent;
+            if (child.Start < 0 || child.Lengte < 0 || parent.Start < 0 || parent.Lengte < 0)
+                continue;  // never read: no finding
+            const auto length = static_cast<std::size_t>(std::min(child.Lengte, parent.Lengte));
+            auto& runs = keyRuns[i];
+            if (child.Lengte != parent.Lengte) {
+                runs.clear();  // fields unlike in width are never equal: always compared one by one
+                runs.push_back({0, 0, std::numeric_limits<std::size_t>::max() / 2});
+                break;
+            }
+            if (!runs.empty() && runs.back().child + runs.back().length == static_cast<std::size_t>(child.Start) &&
+                runs.back().parent + runs.back().length == static_cast<std::size_t>(parent.Start))
+                runs.back().length += length;
+            else
+                runs.push_back({static_cast<std::size_t>(child.Start), static_cast<std::size_t>(parent.Start), length});
+        }
 
     if (const auto trailer = rules.Find(TrailerKind); trailer && records[*trailer].role == Role::Trailer)
         trailerRecord = trailer;
@@ -197,6 +230,9 @@ DocumentChecker::DocumentChecker(const Bericht& bericht, CheckOptions options)
         if (!total.amounts.empty())
             totals.push_back(std::move(total));
     }
+    for (const Total& total : totals)
+        for (const Amount& amount : total.amounts)
+            summed[amount.record] = true;
 }
 
 DocumentChecker::DocumentChecker(const DocumentChecker& sofar, encoding::Encoding encoding) : DocumentChecker(sofar) {
@@ -239,8 +275,12 @@ void DocumentChecker::FeedChunk(std::string_view bytes) {
         EndLine(p, p, crLf ? LineEnd::CrLf : LineEnd::Cr);
     }
     while (p < end) {
-        // The editor ends a line at LF, CR LF and a lone CR alike.
-        const char* const at = FindLineEnd(p, end);
+        // The editor ends a line at LF, CR LF and a lone CR alike. A correct record
+        // ends where its definition says: there the line end need not be looked for.
+        const std::size_t whole =
+            carryLength == 0 ? rules.WholeRecordAt(p, static_cast<std::size_t>(end - p)) : 0;
+        const char* const at = whole != 0 ? p + whole : FindLineEnd(p, end);
+        lineInRanges = whole != 0;  // then a CR at `at` has a byte after it in the chunk
         if (at == end) {
             Partial(p, end);
             return;
@@ -259,6 +299,7 @@ void DocumentChecker::FeedChunk(std::string_view bytes) {
             EndLine(p, at, LineEnd::Cr);
             p = at + 1;
         }
+        lineInRanges = false;
     }
 }
 
@@ -285,29 +326,30 @@ void DocumentChecker::EndLine(const char* begin, const char* end, LineEnd lineEn
 
 void DocumentChecker::CheckWhole(std::string_view line, LineEnd lineEnd) {
     if (rules.Encoding() == encoding::Encoding::Windows1252 || encoding::IsAscii(line)) {
-        CheckLine(line, static_cast<std::int64_t>(line.size()), lineEnd, std::nullopt);
+        CheckLine(line, static_cast<std::int64_t>(line.size()), lineEnd, LineCheck::NoInvalid);
         return;
     }
     encoding::Utf8Reader reader;  // one pass for the count and the first invalid byte
     reader.Feed(line);
     reader.Finish();
-    CheckLine(line, reader.Characters(), lineEnd, reader.FirstInvalid());
+    CheckLine(line, reader.Characters(), lineEnd, reader.FirstInvalid().value_or(LineCheck::NoInvalid));
 }
 
 void DocumentChecker::CheckCarry(LineEnd lineEnd) {
     if (rules.Encoding() == encoding::Encoding::Utf8) {
         carryCharacters.Finish();
-        CheckLine(carry, carryCharacters.Characters(), lineEnd, carryCharacters.FirstInvalid());
+        CheckLine(carry, carryCharacters.Characters(), lineEnd,
+                  carryCharacters.FirstInvalid().value_or(LineCheck::NoInvalid));
         carryCharacters = {};
     } else {
-        CheckLine(carry, carryLength, lineEnd, std::nullopt);
+        CheckLine(carry, carryLength, lineEnd, LineCheck::NoInvalid);
     }
     carry.clear();
     carryLength = 0;
 }
 
 void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd,
-                                std::optional<std::int64_t> firstInvalid) {
+                                std::int64_t firstInvalid) {
     const std::string_view kind = start.substr(0, std::min<std::size_t>(2, start.size()));
     const auto& records = rules.Records();
 
@@ -330,7 +372,7 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
 
     lineFaults.Reset();
     lastLength = length;
-    const std::optional<std::size_t> index = rules.Check(start, length, line, lineFaults, firstInvalid);
+    const std::optional<std::size_t> index = rules.Check(start, length, line, lineFaults, firstInvalid, lineInRanges);
     if (index && rules.Encoding() == encoding::Encoding::Utf8 && !encoding::IsAscii(start)) {
         narrow.clear();
         for (std::size_t at = 0; at < start.size() && narrow.size() < rules.LongestRecord();) {
@@ -367,12 +409,12 @@ void DocumentChecker::CheckLine(std::string_view start, std::int64_t length, Lin
         } else {
             CheckOrder(record, *index, start, kind);
         }
-        if (record.role == Role::Detail)
+        if (record.role == Role::Detail && summed[*index])
             AddAmounts(*index, start);
     }
     if (!index) {
-        previousNumber.reset();
-        expectedNumber.reset();
+        previousNumber = noNumber;
+        expectedNumber = noNumber;
     }  // a line of unknown kind may have been a detail record
     // Line 0 is the header's place: there, a line that is no record of the
     // definition is a broken header, not one more detail record.
@@ -451,33 +493,24 @@ void DocumentChecker::CheckSequence(const RecordRules& record, std::string_view 
     if (record.role != Role::Detail || record.detailId == nullptr)
         return;
     const auto id = FieldOf(*record.detailId, start);
-    std::optional<std::int64_t> number;
-    if (id && id->size() <= 18) {
-        std::int64_t value = 0;
-        bool digits = !id->empty();
-        for (const char c : *id) {
-            digits &= IsDigit(c);
-            value = value * 10 + (c - '0');
-        }
-        if (digits)
-            number = value;
-    }
-    if (!number) {
-        previousNumber.reset();  // the field's own rules speak
-        expectedNumber.reset();
+    const std::optional<std::int64_t> read = id ? ReadNumber(*id) : std::nullopt;
+    if (!read) {
+        previousNumber = noNumber;  // the field's own rules speak
+        expectedNumber = noNumber;
         return;
     }
+    const std::int64_t number = *read;
     // After a number out of line, the next may follow either: one wrong number
     // and a gap in the numbering are each one finding.
-    const bool follows = !previousNumber || *number == *previousNumber + 1 ||
-                         (expectedNumber && *number == *expectedNumber + 1);
-    expectedNumber.reset();
+    const bool follows = previousNumber == noNumber || number == previousNumber + 1 ||
+                         (expectedNumber != noNumber && number == expectedNumber + 1);
+    expectedNumber = noNumber;
     if (!follows) {
         Finding finding = AtField(Rule::RecordSequence, line, *record.detailId, kind);
         finding.value = Excerpt(*id);
-        finding.expected = *previousNumber + 1;
+        finding.expected = previousNumber + 1;
         findings.Add(finding);
-        expectedNumber = *previousNumber + 1;
+        expectedNumber = previousNumber + 1;
     }
     previousNumber = number;
 }
@@ -528,7 +561,7 @@ void DocumentChecker::CheckStructure(std::size_t index, std::string_view start, 
             finding.expected = regel.MaxAantal;
             findings.Add(finding);
         }
-        for (const KeyPair& pair : keys[index]) {
+        for (const KeyPair& pair : SameKeys(index, start, parent.bytes) ? std::span<const KeyPair>() : keys[index]) {
             const auto mine = FieldOf(*pair.child, start);
             const auto theirs = FieldOf(*pair.parent, parent.bytes);
             if (!mine || !theirs || *mine == *theirs || parent.Faulty(pair.parent->Start) ||
@@ -550,11 +583,18 @@ void DocumentChecker::CheckStructure(std::size_t index, std::string_view start, 
     frame.record = index;
     frame.line = line;
     frame.children.assign(records.size(), 0);
-    if (holdsKeys[index])
-        frame.bytes.assign(start.substr(0, std::min(start.size(), rules.LongestRecord())));
-    else
-        frame.bytes.clear();
+    frame.bytes.assign(start.substr(0, std::min(start.size(), keyBytes[index])));
     frame.faults = lineFaults;
+}
+
+// Whether every key of the line equals its parent's, compared a run of adjacent
+// fields at a time: then none has a finding.
+bool DocumentChecker::SameKeys(std::size_t index, std::string_view start, std::string_view parent) const noexcept {
+    for (const KeyRun& run : keyRuns[index])
+        if (run.child + run.length > start.size() || run.parent + run.length > parent.size() ||
+            !SameBytes(start.data() + run.child, parent.data() + run.parent, run.length))
+            return false;
+    return true;
 }
 
 bool DocumentChecker::IsAncestor(std::size_t ancestor, std::size_t record) const noexcept {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,13 +116,14 @@ private:
     void CheckWhole(std::string_view line, LineEnd lineEnd);
     void CheckCarry(LineEnd lineEnd);
     void CheckLine(std::string_view start, std::int64_t length, LineEnd lineEnd,
-                   std::optional<std::int64_t> firstInvalid);
+                   std::int64_t firstInvalid);
     void CheckOrder(const RecordRules& record, std::size_t index, std::string_view start, std::string_view kind);
     void AddAmounts(std::size_t index, std::string_view start);
     void ReadTrailer(std::string_view start);
     void FileFindings();
     void CheckStructure(std::size_t index, std::string_view start, std::int64_t length, std::string_view kind);
     void CloseFrame();
+    [[nodiscard]] bool SameKeys(std::size_t index, std::string_view start, std::string_view parent) const noexcept;
     [[nodiscard]] bool IsAncestor(std::size_t ancestor, std::size_t record) const noexcept;
     void FeedChunk(std::string_view bytes);
     void KeepPrevious();
@@ -152,6 +154,7 @@ private:
     std::int64_t detailLines = 0;
     std::vector<Counter> counters;
     std::vector<Total> totals;
+    std::vector<bool> summed;  // per record: it holds an amount of a total
     std::optional<std::size_t> trailerRecord;
     std::optional<std::int64_t> trailerLine;
     std::optional<std::int64_t> firstAfterTrailer;
@@ -217,7 +220,14 @@ private:
     std::vector<std::optional<std::size_t>> parentOf;  // per record; none at the top or for a comment
     std::vector<std::vector<KeyPair>> keys;             // per record: its logical keys and its parent's
     std::vector<std::vector<std::size_t>> mandatoryChildren;  // per record: the kinds it must hold
-    std::vector<bool> holdsKeys;                        // per record: a child repeats its fields
+    std::vector<std::size_t> keyBytes;                  // per record: its first bytes that children's keys repeat
+    // Per record: its keys as runs of adjacent fields repeating adjacent fields of the parent.
+    struct KeyRun {
+        std::size_t child = 0;
+        std::size_t parent = 0;
+        std::size_t length = 0;
+    };
+    std::vector<std::vector<KeyRun>> keyRuns;
     std::vector<bool> isParent;                         // per record: some record belongs under it
     std::vector<Frame> frames;                          // reused: frames[0, depth) are open
     std::size_t depth = 0;
@@ -225,10 +235,13 @@ private:
     std::string previousLine;  // the last record's first bytes, for duplicates, once its chunk is gone
     std::string_view previousView;  // where they are: in the chunk being fed, or previousLine
     bool lineInChunk = false;       // the line being checked lies in the chunk being fed
+    bool lineInRanges = false;      // and LineCheck::WholeRecordAt found it in its ranges
     std::int64_t previousLength = -1;
     std::optional<std::size_t> previousRecord;
-    std::optional<std::int64_t> previousNumber;  // the last detail record's identification
-    std::optional<std::int64_t> expectedNumber;  // what it should have been, when it was not
+    // Plain numbers, noNumber for none: they are read and written on every line.
+    static constexpr std::int64_t noNumber = std::numeric_limits<std::int64_t>::min();
+    std::int64_t previousNumber = noNumber;  // the last detail record's identification
+    std::int64_t expectedNumber = noNumber;  // what it should have been, when it was not
     std::int64_t linesUnchecked = 0;
     std::int64_t lastLength = 0;  // of the line checked last, as its findings count columns
     LineFaults lineFaults{findings};

@@ -3,29 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "checks/Bytes.h"
+#include "checks/Cpu.h"
 #include "checks/Names.h"
 
 namespace korvex::checks {
 
 namespace {
-
-// Eight bytes at a time: numbers are zero-padded, so most run on with zeros.
-bool AllZeros(std::string_view text) noexcept {
-    constexpr std::uint64_t zeros = 0x3030303030303030ULL;
-    const char* p = text.data();
-    std::size_t n = text.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word != zeros)
-            return false;
-    }
-    for (; n > 0; ++p, --n)
-        if (*p != '0')
-            return false;
-    return true;
-}
 
 std::string_view TrimBlanks(std::string_view text) noexcept {
     const auto first = text.find_first_not_of(' ');
@@ -51,7 +39,7 @@ bool InRange(std::string_view text, int low, int high) noexcept {
 
 // A Gregorian date; there is no year 0. In one pass: it runs on every date of
 // every line.
-bool IsDate(std::string_view eejjmmdd) noexcept {
+[[gnu::always_inline]] inline bool IsDate(std::string_view eejjmmdd) noexcept {
     if (eejjmmdd.size() != 8)
         return false;
     unsigned digit[8];
@@ -226,6 +214,231 @@ FieldRule RuleOf(const Veld& veld, bool nines) {
     return rule;
 }
 
+// What a position of a line may hold, as the fast path compares it.
+enum class Held : std::uint8_t { Any, Digit, Blank, NotBlank, Contradiction };
+
+Held Both(Held a, Held b) noexcept {
+    if (a == b || b == Held::Any)
+        return a;
+    if (a == Held::Any)
+        return b;
+    if ((a == Held::Digit && b == Held::NotBlank) || (a == Held::NotBlank && b == Held::Digit))
+        return Held::Digit;
+    return Held::Contradiction;
+}
+
+// What every value of a field without a finding holds: `held` at each position
+// (or at its first only). Where `settles`, the converse holds too: such a value
+// has no finding.
+struct Asked {
+    Held held = Held::Any;
+    bool firstOnly = false;
+    bool settles = false;
+};
+
+Asked AskedOf(const FieldRule& rule) noexcept {
+    if (rule.filler)
+        return {Held::Blank, false, true};
+    const bool plain = !rule.bsn && !rule.allowed && !rule.codes;
+    if (rule.format == Format::None) {
+        // Blank is the mandatory rule's finding, a blank first byte the alignment's;
+        // a filled first byte is all a plain mandatory text asks.
+        if (rule.bsn || !rule.mandatory || !(rule.alignLeft || plain))
+            return {};
+        return {Held::NotBlank, true, plain};
+    }
+    // A number, date or time is digits, or zeros where left out; blank only where optional and not numeric.
+    if (rule.format == Format::Pattern || !(rule.mandatory || rule.numeric))
+        return {};
+    return {Held::Digit, false, rule.format == Format::Digits && plain && !rule.zerosUnfilled};
+}
+
+// A field the ranges do not settle: a quick test where one settles it, else
+// checked field by field.
+void Leave(RecordRules& record, const FieldRule& rule, const Asked& asked) {
+    const auto quick = [&](Quick test, std::uint32_t bytes = 0) {
+        record.quick[static_cast<std::size_t>(test)].push_back({rule.start, rule.length, bytes});
+    };
+    const bool plain = !rule.bsn && !rule.allowed && !rule.codes;
+    const bool digits = asked.held == Held::Digit && !asked.firstOnly;
+    if (rule.length == 1) {
+        // Every value a byte can be, looked up once. Read only where a byte is a
+        // character (the line is ASCII in UTF-8), where both encodings agree.
+        std::bitset<256> fine;
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            fine[static_cast<std::size_t>(byte)] =
+                !Fault(rule, std::string_view(&c, 1), encoding::Encoding::Windows1252);
+        }
+        quick(Quick::Byte, static_cast<std::uint32_t>(record.byteValues.size()));
+        record.byteValues.push_back(fine);
+    } else if (rule.format == Format::None && plain && !rule.mandatory && rule.alignLeft) {
+        quick(Quick::BlankOrAligned);
+    } else if (digits && rule.format == Format::Digits && plain && rule.zerosUnfilled) {
+        quick(Quick::NotZeros);
+    } else if (digits && rule.format == Format::Digits && rule.bsn && !rule.allowed && !rule.codes) {
+        quick(rule.zerosUnfilled ? Quick::BsnNotZeros : Quick::Bsn);
+    } else if (digits && rule.format == Format::Date && plain && rule.length == 8) {
+        quick(rule.mandatory ? Quick::Date : Quick::DateOrZeros);
+    } else {
+        record.unsettled.push_back(rule);
+    }
+}
+
+// A date of eight digits: the test of IsDate, the year read only for 29 February.
+bool IsDateOfDigits(const char* p) noexcept {
+    const auto digit = [&](int i) { return static_cast<unsigned>(p[i] - '0'); };
+    const unsigned month = digit(4) * 10 + digit(5);
+    const unsigned day = digit(6) * 10 + digit(7);
+    constexpr unsigned daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || std::memcmp(p, "0000", 4) == 0)
+        return false;
+    if (day <= daysIn[month - 1])
+        return true;
+    const unsigned year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && day == 29 && leap;
+}
+
+// The eleven-test of digits: PassesElevenTest without looking for other bytes.
+bool PassesElevenTestOfDigits(std::string_view number) noexcept {
+    if (number.size() != 9)
+        return PassesElevenTest(number);
+    const auto d = [&](std::size_t i) { return static_cast<int>(number[i]) - '0'; };
+    const int sum = 9 * d(0) + 8 * d(1) + 7 * d(2) + 6 * d(3) + 5 * d(4) + 4 * d(5) + 3 * d(6) + 2 * d(7) - d(8);
+    return sum % 11 == 0;
+}
+
+// Whether each quick test of the record passes on the line's bytes, whose
+// digits the ranges have seen to.
+bool QuickPasses(const RecordRules& record, const char* line) noexcept {
+    const auto of = [&](Quick test) -> const std::vector<QuickField>& {
+        return record.quick[static_cast<std::size_t>(test)];
+    };
+    const auto value = [&](const QuickField& field) {
+        return std::string_view(line + field.start, static_cast<std::size_t>(field.length));
+    };
+    bool pass = true;
+    for (const QuickField& field : of(Quick::BlankOrAligned))
+        pass &= line[field.start] != ' ' || AllBlank(value(field));
+    for (const QuickField& field : of(Quick::Byte))
+        pass &= record.byteValues[field.bytes][static_cast<unsigned char>(line[field.start])];
+    for (const QuickField& field : of(Quick::NotZeros))
+        pass &= !AllZeros(value(field));
+    for (const QuickField& field : of(Quick::Date))
+        pass &= IsDateOfDigits(line + field.start);
+    for (const QuickField& field : of(Quick::DateOrZeros))
+        pass &= IsDateOfDigits(line + field.start) || AllZeros(value(field));
+    for (const QuickField& field : of(Quick::Bsn))
+        pass &= PassesElevenTestOfDigits(value(field));
+    for (const QuickField& field : of(Quick::BsnNotZeros))
+        pass &= PassesElevenTestOfDigits(value(field)) && !AllZeros(value(field));
+    return pass;
+}
+
+// The fast path's ranges of a record and the fields they leave to be checked one by one.
+void Settle(RecordRules& record) {
+    const auto end = static_cast<std::size_t>(record.fieldsEnd);
+    std::vector<Held> held((end + 31) / 32 * 32, Held::Any);
+    bool contradiction = false;
+    for (const FieldRule& rule : record.fields) {
+        const Asked asked = AskedOf(rule);
+        if (!asked.settles)
+            Leave(record, rule, asked);
+        const auto from = static_cast<std::size_t>(rule.start);
+        const std::size_t to = asked.firstOnly ? from + 1 : from + static_cast<std::size_t>(rule.length);
+        for (std::size_t at = from; at < to && asked.held != Held::Any; ++at) {
+            held[at] = Both(held[at], asked.held);
+            contradiction |= held[at] == Held::Contradiction;
+        }
+    }
+    if (contradiction) {
+        record.quick = {};
+        record.byteValues.clear();
+        record.unsettled.clear();
+        return;
+    }
+    record.base.reserve(held.size());
+    record.limit.reserve(held.size());
+    for (const Held h : held) {
+        switch (h) {
+        case Held::Digit:
+            record.base.push_back('0');
+            record.limit.push_back(9);
+            break;
+        case Held::Blank:
+            record.base.push_back(' ');
+            record.limit.push_back(0);
+            break;
+        // Neither of the last two takes a line end (0x0A-0x0D): a line in its
+        // ranges holds none before its end (WholeRecordAt). A control byte there
+        // only sends the line the slow way.
+        case Held::NotBlank:  // 0x21-0xFF
+            record.base.push_back(0x21);
+            record.limit.push_back(0xDE);
+            break;
+        default:  // anything but 0x0A-0x0D: from 0x0E round to 0x09
+            record.base.push_back(0x0E);
+            record.limit.push_back(0xFB);
+        }
+    }
+}
+
+// Whether each of the record's first fieldsEnd bytes at `line` lies in its position's range.
+bool InRanges(const RecordRules& record, const char* line) noexcept {
+    const auto end = static_cast<std::size_t>(record.fieldsEnd);
+    const std::size_t whole = end / 16 * 16;
+    const std::uint8_t* base = record.base.data();
+    const std::uint8_t* limit = record.limit.data();
+#if defined(__SSE2__)
+    __m128i all = _mm_set1_epi8(-1);
+    const auto block = [&](const char* bytes, std::size_t at) {
+        const __m128i offset = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at)));
+        const __m128i ceiling = _mm_loadu_si128(reinterpret_cast<const __m128i*>(limit + at));
+        all = _mm_and_si128(all, _mm_cmpeq_epi8(_mm_min_epu8(offset, ceiling), offset));
+    };
+    for (std::size_t at = 0; at < whole; at += 16)
+        block(line + at, at);
+    if (whole < end) {
+        if (end >= 16) {
+            block(line + end - 16, end - 16);  // the last sixteen, overlapping the block before
+        } else {
+            std::array<char, 16> tail{};
+            std::memcpy(tail.data(), line, end);
+            block(tail.data(), 0);
+        }
+    }
+    return _mm_movemask_epi8(all) == 0xFFFF;
+#else
+    bool in = true;
+    for (std::size_t at = 0; at < end; ++at)
+        in &= static_cast<std::uint8_t>(static_cast<std::uint8_t>(line[at]) - base[at]) <= limit[at];
+    return in;
+#endif
+}
+
+#if defined(KORVEX_CHECKS_AVX2)
+// The same, 32 bytes a step; the ranges are padded to whole blocks of 32.
+[[gnu::target("avx2")]] bool InRangesAvx2(const RecordRules& record, const char* line) noexcept {
+    const auto end = static_cast<std::size_t>(record.fieldsEnd);
+    if (end < 32)
+        return InRanges(record, line);
+    const std::uint8_t* base = record.base.data();
+    const std::uint8_t* limit = record.limit.data();
+    __m256i all = _mm256_set1_epi8(-1);
+    // Whole blocks, the last one overlapping the block before (a lambda would not take the target).
+    for (std::size_t at = 0; at < end; at += 32) {
+        const std::size_t from = std::min(at, end - 32);
+        const __m256i offset = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + from)),
+                                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + from)));
+        const __m256i ceiling = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(limit + from));
+        all = _mm256_and_si256(all, _mm256_cmpeq_epi8(_mm256_min_epu8(offset, ceiling), offset));
+    }
+    return _mm256_movemask_epi8(all) == -1;
+}
+#endif
+
 // The only field of a record whose layout is not published is its kind.
 bool OnlyKindKnown(const Regel& regel) noexcept {
     return regel.Velden.size() <= 1 && (regel.Velden.empty() || regel.Velden.front().Eind <= 2);
@@ -290,7 +503,8 @@ bool PassesElevenTest(std::string_view number) noexcept {
     return !other && last <= 9 && (sum - static_cast<long>(last)) % 11 == 0;
 }
 
-LineCheck::LineCheck(const Bericht& bericht, encoding::Encoding encoding) : bericht(bericht), encoding(encoding) {
+LineCheck::LineCheck(const Bericht& bericht, encoding::Encoding encoding)
+    : bericht(bericht), encoding(encoding), avx2(HasAvx2()) {
     records.reserve(bericht.Regels.size());
     // An insured without a citizen service number gets a dummy of nines where the
     // definition says so, and the records below repeat it.
@@ -328,14 +542,9 @@ LineCheck::LineCheck(const Bericht& bericht, encoding::Encoding encoding) : beri
         }
         std::sort(record.fields.begin(), record.fields.end(),
                   [](const FieldRule& a, const FieldRule& b) { return a.start < b.start; });
-        for (const FieldRule& rule : record.fields) {
-            // A filled first byte of a mandatory free-text field is all its rules ask.
-            if (rule.mandatory && rule.format == Format::None && !rule.bsn && !rule.allowed && !rule.codes)
-                record.filledFirstBytes.push_back(rule.start);
-            else
-                record.formatted.push_back(rule);
+        for (const FieldRule& rule : record.fields)
             record.fieldsEnd = std::max<std::int64_t>(record.fieldsEnd, rule.start + rule.length);
-        }
+        Settle(record);
         const std::string_view kenmerk = regel.Kenmerk;
         if (kenmerk.size() == 2 && IsDigit(kenmerk[0]) && IsDigit(kenmerk[1])) {
             auto& slot = byDigits[static_cast<std::size_t>((kenmerk[0] - '0') * 10 + (kenmerk[1] - '0'))];
@@ -367,11 +576,34 @@ std::optional<std::size_t> LineCheck::Check(std::string_view line, std::int64_t 
     encoding::Utf8Reader reader;  // one pass for the count and the first invalid byte
     reader.Feed(line);
     reader.Finish();
-    return Check(line, reader.Characters(), lineNumber, sink, reader.FirstInvalid());
+    return Check(line, reader.Characters(), lineNumber, sink, reader.FirstInvalid().value_or(NoInvalid));
+}
+
+bool LineCheck::InRanges(const RecordRules& record, const char* line) const noexcept {
+#if defined(KORVEX_CHECKS_AVX2)
+    if (avx2)
+        return InRangesAvx2(record, line);
+#endif
+    return checks::InRanges(record, line);
+}
+
+std::size_t LineCheck::WholeRecordAt(const char* line, std::size_t available) const noexcept {
+    if (available < 2)
+        return 0;
+    const std::optional<std::size_t> index = Find({line, 2});
+    if (!index)
+        return 0;
+    const RecordRules& record = records[*index];
+    if (!record.length || record.base.empty() || *record.length != record.fieldsEnd)
+        return 0;
+    const auto length = static_cast<std::size_t>(record.fieldsEnd);
+    if (length + 2 > available || (line[length] != '\n' && line[length] != '\r') || !InRanges(record, line))
+        return 0;
+    return length;
 }
 
 std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t length, std::int64_t lineNumber,
-                                            FindingSink& sink, std::optional<std::int64_t> firstInvalid) const {
+                                            FindingSink& sink, std::int64_t firstInvalid, bool inRanges) const {
     const std::string_view kind = start.substr(0, std::min<std::size_t>(2, start.size()));
     const auto kindEnd = static_cast<std::int64_t>(kind.size());
     const std::optional<std::size_t> index = Find(start);
@@ -398,10 +630,10 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
         return characters ? columnOffsets[static_cast<std::size_t>(column)] : static_cast<std::size_t>(column);
     };
 
-    if (firstInvalid) {
-        Finding finding = FindingAt(Rule::RecordUtf8, lineNumber, *firstInvalid, *firstInvalid + 1, kind);
-        if (characters && static_cast<std::size_t>(*firstInvalid) + 1 < columnOffsets.size())
-            finding.value = Excerpt(start.substr(byteAt(*firstInvalid), 1));
+    if (firstInvalid != NoInvalid) {
+        Finding finding = FindingAt(Rule::RecordUtf8, lineNumber, firstInvalid, firstInvalid + 1, kind);
+        if (characters && static_cast<std::size_t>(firstInvalid) + 1 < columnOffsets.size())
+            finding.value = Excerpt(start.substr(byteAt(firstInvalid), 1));
         sink.Add(finding);
     }
 
@@ -418,13 +650,10 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
     const auto available = std::min<std::int64_t>(
         length, static_cast<std::int64_t>(characters ? columnOffsets.size() - 1 : start.size()));
     const std::vector<FieldRule>* rules = &record.fields;
-    if (available >= record.fieldsEnd) {
-        bool blankStart = false;
-        for (const std::int32_t at : record.filledFirstBytes)
-            blankStart |= start[byteAt(at)] == ' ';
-        if (!blankStart)
-            rules = &record.formatted;
-    }
+    if (!characters && !record.base.empty() && available >= record.fieldsEnd &&
+        (inRanges || InRanges(record, start.data())) &&
+        QuickPasses(record, start.data()))
+        rules = &record.unsettled;
     for (const FieldRule& rule : *rules) {
         // A field the line does not reach is the length's fault, not the field's.
         if (rule.start + rule.length > available)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,26 @@ struct FieldRule {
 
 enum class Role : std::uint8_t { Header, Trailer, Comment, Detail };
 
+// A test that settles a field of a line whose bytes are all in their ranges:
+// passed, the field has no finding.
+enum class Quick : std::uint8_t {
+    BlankOrAligned,  // an optional text: blank, or not starting with a blank
+    Byte,            // one byte, in its set
+    NotZeros,        // digits (the ranges say so) that must not be all zeros
+    Date,            // digits that are a date
+    DateOrZeros,     // or all zeros: an optional date left out
+    Bsn,             // digits that pass the eleven-test
+    BsnNotZeros,     // and are not all zeros
+    Count
+};
+inline constexpr std::size_t QuickCount = static_cast<std::size_t>(Quick::Count);
+
+struct QuickField {
+    std::int32_t start = 0;
+    std::int32_t length = 0;
+    std::uint32_t bytes = 0;  // for Byte: its set's index in byteValues
+};
+
 struct RecordRules {
     const Regel* regel = nullptr;
     std::optional<std::int64_t> length;  // none where only the record kind is known
@@ -63,11 +84,23 @@ struct RecordRules {
     // expression cannot be read.
     std::vector<const Veld*> valuesUnchecked;
 
-    // The fast path for a clean line that reaches fieldsEnd: a mandatory field
-    // with no format is filled when its first byte is (as in nearly every line),
-    // so only the first bytes of those are looked at, and `formatted` is checked.
-    std::vector<std::int32_t> filledFirstBytes;
-    std::vector<FieldRule> formatted;
+    // The fast path for a line read as bytes that reaches fieldsEnd. Per position,
+    // the bytes a value without a finding may hold there, as a range: the byte
+    // minus `base` (wrapping) at most `limit` (a digit, a blank, any but a blank,
+    // anything); padded with anything to whole blocks of 32. Where every
+    // byte is in range, a field the ranges settle (a filler, a plain number, the
+    // first byte of a mandatory text) has no finding, and only `unsettled` is
+    // checked field by field; otherwise every field is. Empty where the fields'
+    // ranges contradict each other (overlapping fields of a user's layout).
+    // Beside them, `quick`: a field those leave open whose value can be settled
+    // by one cheap test (a text blank or aligned, a one-byte value in its set of
+    // bytes, a date, a number not zeros); where one fails, every field is checked.
+    std::vector<std::uint8_t> base;
+    std::vector<std::uint8_t> limit;
+    std::array<std::vector<QuickField>, QuickCount> quick;  // per test: its fields
+
+    std::vector<std::bitset<256>> byteValues;  // per Quick::Byte: the bytes without a finding
+    std::vector<FieldRule> unsettled;
     std::int64_t fieldsEnd = 0;
 };
 
@@ -92,11 +125,25 @@ public:
     // The same for a line of `length` characters of which `start` holds at
     // least the first LongestRecord() characters (or all, if shorter): the rest
     // matters only for its length. In UTF-8, firstInvalid is the column of the
-    // line's first byte that is no character, wherever it lies.
+    // line's first byte that is no character, wherever it lies; NoInvalid where
+    // there is none (a plain number: it is passed for every line).
+    // inRanges: WholeRecordAt has found the line in its record's ranges.
+    static constexpr std::int64_t NoInvalid = -1;
     std::optional<std::size_t> Check(std::string_view start, std::int64_t length, std::int64_t lineNumber,
-                                     FindingSink& sink, std::optional<std::int64_t> firstInvalid = std::nullopt) const;
+                                     FindingSink& sink, std::int64_t firstInvalid = NoInvalid,
+                                     bool inRanges = false) const;
+
+    // The length of the line at `line` (of which `available` bytes can be read),
+    // where it is a record of a known length whose fields reach its end, a CR or
+    // LF follows, and the bytes before are in the record's ranges (which take no
+    // CR or LF); else 0. One pass for the line's end and its first rules.
+    [[nodiscard]] std::size_t WholeRecordAt(const char* line, std::size_t available) const noexcept;
 
     [[nodiscard]] encoding::Encoding Encoding() const noexcept { return encoding; }
+
+    // Reads the ranges sixteen bytes a step, as on a processor without AVX2:
+    // for tests, which run on one processor and must see both ways agree.
+    void ReadSixteenAtATime() noexcept { avx2 = false; }
 
     [[nodiscard]] const Bericht& Definition() const noexcept { return bericht; }
     [[nodiscard]] const std::vector<RecordRules>& Records() const noexcept { return records; }
@@ -111,6 +158,8 @@ private:
     std::vector<RecordRules> records;
     std::array<std::int16_t, 100> byDigits{};  // two-digit kind -> index + 1; 0 for none
     std::size_t longest = 2;
+    bool avx2 = false;  // the processor's: the ranges are read 32 bytes a step
+    [[nodiscard]] bool InRanges(const RecordRules& record, const char* line) const noexcept;
     // Check's scratch: the byte offsets of a UTF-8 line's characters. A member, not
     // a thread_local, whose destructor would pin the module in the host's process;
     // so one LineCheck is used by one thread at a time.

@@ -326,6 +326,25 @@ TEST(DocumentChecker, CrLfSplitAcrossChunksIsOneLineEnd) {
     EXPECT_EQ(report.lines, static_cast<std::int64_t>(doc.lines.size()));
 }
 
+// A record's end is taken from its definition only where no line end comes
+// before it: a CR, LF or CR LF inside a record ends the line there; a vertical
+// tab or form feed there is data.
+TEST(DocumentChecker, ALineEndInsideARecordEndsTheLineThere) {
+    for (const std::string_view inside : {"\r", "\n", "\r\n", "\v", "\f"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(inside)));
+        Gz321Document doc;
+        const std::size_t at = doc.LineOf("06");
+        doc.lines[at].replace(170, inside.size(), inside);  // in an optional text
+        const bool ends = inside != "\v" && inside != "\f";
+        const Report report = CheckDocument(doc.bericht, doc.Join());
+        EXPECT_EQ(report.lines, static_cast<std::int64_t>(doc.lines.size()) + (ends ? 1 : 0));
+        ASSERT_FALSE(report.findings.empty());
+        EXPECT_EQ(report.findings[0].line, static_cast<std::int64_t>(at));
+        EXPECT_EQ(report.findings[0].rule, ends ? Rule::RecordLengthShort : Rule::FieldAlignment)
+            << Describe(report.findings);
+    }
+}
+
 TEST(DocumentChecker, FeedingOrFinishingAfterFinishIsALogicError) {
     const Gz321Document doc;
     DocumentChecker checker(doc.bericht);

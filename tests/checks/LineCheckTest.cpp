@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Gz321Document.h"
 #include "Printing.h"
 #include "checks/AllowedValues.h"
+#include "checks/Bytes.h"
 #include "checks/LineCheck.h"
 
 namespace korvex::checks {
@@ -257,6 +259,77 @@ TEST(LineCheck, TypesCodeListsAndAllowedValuesEachGiveTheirFindingWithTheElement
     EXPECT_EQ(Message(Check(check, Line04("Soort", "Q"))[0], Language::Dutch), "Waarde niet toegestaan (P|T): Q");
 }
 
+// A line is read in blocks of positions first and field by field only where
+// that cannot settle it: each field of every record of a correct document,
+// changed alone, gives the finding its own rules give its value, and no other.
+TEST(LineCheck, EachFieldChangedAloneGivesWhatItsOwnRulesSay) {
+    const fixtures::Gz321Document correct;
+    LineCheck wide(correct.bericht);
+    LineCheck narrow(correct.bericht);
+    narrow.ReadSixteenAtATime();
+    const std::string_view values[] = {"",         "0",         "00000000000000", "1",  "X",         " 1",
+                                       "D",        "C",         "9",              "3",  "EUR",       "123456782",
+                                       "20240230", "20240115",  "11111111111111", "x ", "0000 0000", "\x80",
+                                       "\t",       "1234AB"};
+    int findings = 0;
+    for (std::size_t line = 0; line < correct.lines.size(); ++line) {
+        const Regel& regel = *correct.bericht.FindRegel(correct.lines[line].substr(0, 2));
+        for (const Veld& veld : regel.Velden) {
+            if (veld.Start < 2)
+                continue;
+            for (const std::string_view value : values) {
+                fixtures::Gz321Document doc = correct;
+                doc.Set(line, veld.Naam, value);
+                const std::string& changed = doc.lines[line];
+                const auto expected = FieldFault(veld, std::string_view(changed).substr(
+                                                           static_cast<std::size_t>(veld.Start),
+                                                           static_cast<std::size_t>(veld.Lengte)));
+                SCOPED_TRACE(testing::Message() << "line " << line << ", " << veld.Naam << " = '" << value << "'");
+                for (const LineCheck* check : {&wide, &narrow}) {
+                    const std::vector<Finding> found = Check(*check, changed, static_cast<std::int64_t>(line));
+                    if (!expected) {
+                        EXPECT_TRUE(found.empty()) << Describe(found);
+                        continue;
+                    }
+                    ++findings;
+                    ASSERT_EQ(found.size(), 1u) << Describe(found);
+                    EXPECT_EQ(found[0].rule, *expected) << RuleId(found[0].rule);
+                    EXPECT_EQ(found[0].columnStart, veld.Start);
+                }
+            }
+        }
+    }
+    EXPECT_GT(findings, 2000);
+}
+
+// Fields that overlap (a user's layout may have them) ask contradicting things
+// of the same positions: each is still checked.
+TEST(LineCheck, OverlappingFieldsAreEachChecked) {
+    class Overlapping final : public Bericht {
+    public:
+        Overlapping() {
+            Standaard = "OVL01";
+            Codes = {"OVL"};
+            Regels = {{"02",
+                       "Overlap",
+                       {Field("Kenmerk Record", 0, 2, "M", "N", "0201"), Field("Getal", 2, 4, "M", "N", "0202"),
+                        Field("Reserve", 4, 4, "S", "AN", "0203"), Field("Tekst", 8, 2, "M", "AN", "0204")}}};
+        }
+    } overlapping;
+    const LineCheck check(overlapping);
+    EXPECT_EQ(check.Records()[0].unsettled.size(), 0u);
+    const auto rules = [&](std::string_view line) {
+        std::vector<Rule> found;
+        for (const Finding& finding : Check(check, line))
+            found.push_back(finding.rule);
+        return found;
+    };
+    EXPECT_EQ(rules("021234  AB"), std::vector<Rule>{Rule::FieldFiller});
+    EXPECT_EQ(rules("0212    AB"), std::vector<Rule>{Rule::FieldNumeric});
+    EXPECT_EQ(rules("021234  A "), (std::vector<Rule>{Rule::FieldFiller}));
+    EXPECT_EQ(rules("021234    "), (std::vector<Rule>{Rule::FieldFiller, Rule::FieldMandatory}));
+}
+
 TEST(LineCheck, RecordRulesNameKindLengthAndTheHeadersPlace) {
     const struct {
         std::string_view name;
@@ -303,6 +376,55 @@ TEST(LineCheck, LengthFindingsCarryActualAndExpectedLength) {
     EXPECT_EQ(longLine[0].columnStart, 102);
     EXPECT_EQ(longLine[0].columnEnd, 104);
     EXPECT_EQ(Message(longLine[0], Language::English), "line too long: 104 of 102 positions");
+}
+
+// The byte tests read words of eight that overlap at the end: every length, and
+// one wrong byte at every place, is still told.
+TEST(Bytes, EveryByteOfEveryLengthCounts) {
+    const struct {
+        const char* name;
+        bool (*test)(std::string_view);
+        char good;
+        char bad;
+    } tests[] = {{"digits", AllDigits, '7', ':'},
+                 {"digits", AllDigits, '0', '/'},
+                 {"blank", AllBlank, ' ', '\t'},
+                 {"zeros", AllZeros, '0', '1'}};
+    for (const auto& t : tests)
+        for (std::size_t length = 0; length <= 40; ++length) {
+            // Placed after a bad byte and followed by one: nothing outside the text is read as in it.
+            std::string text(length + 2, t.good);
+            text.front() = t.bad;
+            text.back() = t.bad;
+            const auto inner = [&] { return std::string_view(text).substr(1, length); };
+            EXPECT_TRUE(t.test(inner())) << t.name << ' ' << length;
+            for (std::size_t at = 1; at <= length; ++at) {
+                text[at] = t.bad;
+                EXPECT_FALSE(t.test(inner())) << t.name << ' ' << length << " bad at " << at - 1;
+                text[at] = t.good;
+            }
+        }
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::string a(length, 'k');
+        std::string b = a;
+        EXPECT_TRUE(SameBytes(a.data(), b.data(), length)) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            b[at] = 'K';
+            EXPECT_FALSE(SameBytes(a.data(), b.data(), length)) << length << " differ at " << at;
+            b[at] = 'k';
+        }
+    }
+    for (std::size_t length = 1; length <= 18; ++length)
+        for (const std::string_view digits : {"918273645546372819", "000000000000000007"})
+            EXPECT_EQ(ReadNumber(digits.substr(0, length)), std::stoll(std::string(digits.substr(0, length))))
+                << digits.substr(0, length);
+    EXPECT_EQ(ReadNumber("0"), 0);
+    EXPECT_EQ(ReadNumber("000000000012"), 12);
+    EXPECT_EQ(ReadNumber("12345678"), 12345678);
+    EXPECT_EQ(ReadNumber("987654321098765432"), 987654321098765432);
+    EXPECT_EQ(ReadNumber("9876543210987654321"), std::nullopt);  // more than 18 digits
+    EXPECT_EQ(ReadNumber("1234567 "), std::nullopt);
+    EXPECT_EQ(ReadNumber(""), std::nullopt);
 }
 
 TEST(PassesElevenTest, WeighsNineToTwoAndMinusOne) {
