@@ -104,6 +104,12 @@ def main():
         return got_out
     expect.failures = failures
 
+    if windows:
+        # Under Wine the first console program started after the GUI tests once
+        # came back with exit 1 and no output at all, and every later one as it
+        # should: Wine starting up, not the tool. One run first, not judged.
+        subprocess.run(options.emulator + [options.tool, "--version"], capture_output=True, timeout=120)
+
     if options.real_sheets:
         real_sheets(options.real_sheets, expect)
         return summary(failures, options)
