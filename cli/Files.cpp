@@ -1,5 +1,6 @@
 #include "cli/Files.h"
 
+#include "cli/Printable.h"
 #include "cli/Words.h"
 
 #include <cerrno>
@@ -185,6 +186,17 @@ std::string Shown(const std::filesystem::path& path) {
     } catch (const std::exception&) {
         return "?";
     }
+}
+
+bool IsFolderOption(std::string_view option, const std::string& folder, std::ostream& err) {
+    namespace fs = std::filesystem;
+    const fs::path path(folder);
+    std::error_code error;
+    if (fs::is_directory(path, error))
+        return true;
+    err << "korvex: " << option << ": " << (fs::exists(path, error) ? "not a folder: '" : "no folder named '")
+        << Printable(folder, 1024) << "'\n";
+    return false;
 }
 
 }  // namespace korvex::cli

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,9 @@ namespace korvex::cli {
 
 // A path as given on the command line, as text to show (before Printable).
 [[nodiscard]] std::string Shown(const std::filesystem::path& path);
+
+// Whether the folder an option names (--layouts, --codes) is one; if not, says so on err:
+// "korvex: --layouts: no folder named 'DIR'" (or "not a folder: 'DIR'").
+[[nodiscard]] bool IsFolderOption(std::string_view option, const std::string& folder, std::ostream& err);
 
 }  // namespace korvex::cli
