@@ -16,6 +16,7 @@
 #include "cli/DocumentInput.h"
 #include "cli/Printable.h"
 #include "cli/Files.h"
+#include "cli/OptionValues.h"
 #include "cli/Subcommand.h"
 #include "cli/UserLayouts.h"
 #include "editing/FieldEdit.h"
@@ -235,7 +236,10 @@ Subcommand AddSet(CLI::App& korvex) {
         "\nExit status: 0 done; 1 the change is refused (the reason on standard error);\n"
         "2 bad usage or a file that cannot be read or recognised; 4 the output cannot be written.");
     AddCommonOptions(*command, *options);
-    command->add_option("--line", options->line, "The line, from 1")->required()->check(CLI::PositiveNumber);
+    command->add_option("--line", options->line, "The line, from 1")
+        ->required()
+        ->transform(DecimalNumber(1, "a line number"))
+        ->type_name("N");
     command->add_option("--field", options->field, "The field: its element number or its name")->required();
     command->add_option("--value", options->value, "The new value")->required();
     return EditCommand(command, options, RunSet);

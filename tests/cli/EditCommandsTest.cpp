@@ -155,6 +155,7 @@ TEST_F(EditCommands, SetWritesTheFieldPaddedAndRefusesWhatDoesNotFit) {
         {"2", "Geboortedatum", "1", "has no field Geboortedatum"},
         {"2", "Kenmerk Record", "03", "record kind"},
         {"4", "Naam", "x", "no line 4"},
+        {"010", "Naam", "x", "line 10: "},  // decimal, not the octal eight
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.err);
