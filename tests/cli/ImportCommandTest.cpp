@@ -2,8 +2,6 @@
 // file goes, and what is never written over.
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -13,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "RunTool.h"
+#include "ToolFolder.h"
 
 namespace korvex::cli {
 namespace {
@@ -21,27 +20,14 @@ namespace fs = std::filesystem;
 
 const fs::path fixtures = KORVEX_IMPORT_FIXTURES;
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class ImportOutput : public testing::Test {
+class ImportOutput : public ToolFolder {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("korvex-import-test-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder);
+        ToolFolder::SetUp();
         layout = RunTool({"import", (fixtures / "small.xlsx").string()}).out;
         ASSERT_NE(layout.find("standaard  ZZ901"), std::string::npos);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
 
-    fs::path folder;
     std::string layout;  // as written to standard output
 };
 
