@@ -17,11 +17,11 @@
 
 namespace korvex::cli {
 
-namespace {
-
 std::string ErrorText(int error) {
     return std::generic_category().message(error);
 }
+
+namespace {
 
 // What lies at the path without following a symbolic link, in the words of a reason.
 std::string KindOf(std::filesystem::file_type type) {

@@ -10,6 +10,9 @@
 
 namespace korvex::cli {
 
+// The system's words for an errno value: "Permission denied".
+[[nodiscard]] std::string ErrorText(int error);
+
 // Opens a file to read, in binary. On failure null, and reason says why in the words
 // every command uses ("there is no such file", "this is a folder, not a file", "the file
 // cannot be opened: Permission denied").
