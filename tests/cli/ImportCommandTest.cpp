@@ -12,6 +12,7 @@
 
 #include "RunTool.h"
 #include "ToolFolder.h"
+#include "import/SheetFile.h"
 
 namespace korvex::cli {
 namespace {
@@ -112,6 +113,15 @@ TEST_F(ImportOutput, LayoutCheckRefusesANameWithoutLayout) {
     EXPECT_EQ(wrong.err, "korvex: " + (folder / "ZZ901V0203.txt").string() + ": a layout file's name ends in .layout\n");
     const Result right = RunTool({"layout", "check", (folder / "ZZ901V0203.Layout").string()});
     EXPECT_EQ(right.code, ExitCode::Ok) << right.err;
+}
+
+// A sheet past the size any record-layout sheet has is refused before it is parsed.
+TEST_F(ImportOutput, RefusesASheetLargerThanTheLimit) {
+    const std::string sheet = Write("huge.txt", std::string(ImportMaxFileBytes + 1, 'x'));
+    const Result r = RunTool({"import", sheet});
+    EXPECT_EQ(r.code, ExitCode::Unreadable);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "korvex: " + sheet + ": the file is larger than 64 MiB, too large for a record-layout sheet\n");
 }
 
 }  // namespace
