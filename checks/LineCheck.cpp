@@ -190,6 +190,12 @@ std::optional<Rule> Fault(const FieldRule& rule, std::string_view value, encodin
     return FilledFault(rule, value, encoding);
 }
 
+// A citizen service number field whose condition gives an insured without one a
+// dummy of nines.
+bool DummyOfNines(const Veld& veld) noexcept {
+    return IsBsnField(veld.Naam) && veld.Conditie.find("negens") != std::string_view::npos;
+}
+
 // What there is to check of a field; `nines`: its definition gives an insured
 // without a citizen service number a dummy of nines.
 FieldRule RuleOf(const Veld& veld, bool nines) {
@@ -236,10 +242,13 @@ struct Asked {
     bool settles = false;
 };
 
+// A field whose form is all there is to check: no eleven-test, expression or code list.
+bool Plain(const FieldRule& rule) noexcept { return !rule.bsn && !rule.allowed && !rule.codes; }
+
 Asked AskedOf(const FieldRule& rule) noexcept {
     if (rule.filler)
         return {Held::Blank, false, true};
-    const bool plain = !rule.bsn && !rule.allowed && !rule.codes;
+    const bool plain = Plain(rule);
     if (rule.format == Format::None) {
         // Blank is the mandatory rule's finding, a blank first byte the alignment's;
         // a filled first byte is all a plain mandatory text asks.
@@ -259,7 +268,7 @@ void Leave(RecordRules& record, const FieldRule& rule, const Asked& asked) {
     const auto quick = [&](Quick test, std::uint32_t bytes = 0) {
         record.quick[static_cast<std::size_t>(test)].push_back({rule.start, rule.length, bytes});
     };
-    const bool plain = !rule.bsn && !rule.allowed && !rule.codes;
+    const bool plain = Plain(rule);
     const bool digits = asked.held == Held::Digit && !asked.firstOnly;
     if (rule.length == 1) {
         // Every value a byte can be, looked up once. Read only where a byte is a
@@ -483,8 +492,7 @@ Format FormatOf(const Veld& veld) noexcept {
 }
 
 std::optional<Rule> FieldFault(const Veld& veld, std::string_view value, encoding::Encoding encoding) {
-    const bool nines = IsBsnField(veld.Naam) && veld.Conditie.find("negens") != std::string_view::npos;
-    return Fault(RuleOf(veld, nines), value, encoding);
+    return Fault(RuleOf(veld, DummyOfNines(veld)), value, encoding);
 }
 
 bool PassesElevenTest(std::string_view number) noexcept {
@@ -511,7 +519,7 @@ LineCheck::LineCheck(const Bericht& bericht, encoding::Encoding encoding)
     bool nines = false;
     for (const Regel& regel : bericht.Regels)
         for (const Veld& veld : regel.Velden)
-            nines = nines || (IsBsnField(veld.Naam) && veld.Conditie.find("negens") != std::string_view::npos);
+            nines = nines || DummyOfNines(veld);
     for (std::size_t index = 0; index < bericht.Regels.size(); ++index) {
         const Regel& regel = bericht.Regels[index];
         RecordRules record;
