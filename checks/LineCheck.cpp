@@ -177,9 +177,10 @@ std::optional<Rule> BrokenFormat(const FieldRule& rule, std::string_view value) 
     return std::nullopt;
 }
 
-// The rule a field's whole value breaks, if any, as Check finds it.
+// The rule a field's whole value breaks, if any. A value is seldom blank: its
+// first byte tells most apart.
 std::optional<Rule> Fault(const FieldRule& rule, std::string_view value, encoding::Encoding encoding) {
-    const bool blank = AllBlank(value);
+    const bool blank = value.empty() || (value.front() == ' ' && AllBlank(value));
     if (rule.filler)
         return blank ? std::nullopt : std::optional<Rule>(Rule::FieldFiller);
     if (blank) {
@@ -668,27 +669,11 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
             break;
         const std::size_t first = byteAt(rule.start);
         const std::string_view value(start.data() + first, byteAt(rule.start + rule.length) - first);
-        const bool blank = value.front() == ' ' && AllBlank(value);
-        std::optional<Rule> broken;
-        std::string_view shown = value;
-        if (rule.filler) {
-            if (blank)
-                continue;
-            broken = Rule::FieldFiller;
-            shown = TrimBlanks(value);
-        } else if (blank) {
-            if (rule.mandatory)
-                broken = Rule::FieldMandatory;
-            else if (rule.numeric)
-                broken = Rule::FieldNumeric;  // zero-filled, never blank
-            else
-                continue;
-            shown = {};
-        } else {
-            broken = FilledFault(rule, value, encoding);
-        }
+        const std::optional<Rule> broken = Fault(rule, value, encoding);
         if (!broken)
             continue;
+        // A filler shows what fills it; a blank field shows nothing.
+        const std::string_view shown = rule.filler ? TrimBlanks(value) : AllBlank(value) ? std::string_view{} : value;
         Finding finding = FindingAt(*broken, lineNumber, rule.start, rule.start + rule.length, kind);
         finding.veld = rule.veld->Naam;
         finding.nummer = rule.veld->Nummer;
