@@ -253,7 +253,7 @@ void Main::StartFileCheck() {
     if (!pluginEnabled)
         return;
     checksOn = true;
-    themeStale = true;  // the squiggle's indicator is defined with the styles
+    StylesChanged();  // the squiggle's indicator is defined with the styles
     running.reset();
     squiggled.reset();
     ReadUserCodeLists();

@@ -100,12 +100,13 @@ public:
     // The view's styles were set for the current document: only then does
     // losing the definition call for a reset of the view's styles.
     static inline bool stylesSet = false;
-    // The host changed its theme or its styles: the next SetupStyles reads
-    // the view's default style again and checks every definition.
-    static inline bool themeStale = true;
+    // The host changed its theme or its styles, or Korvex needs another of its
+    // own (the squiggle): the next SetupStyles reads the view's default style
+    // again and checks every definition.
+    static inline bool stylesStale = true;
+    static void StylesChanged() noexcept { stylesStale = true; }
     // The mark's letters are bold where the view's font keeps their width.
     static inline bool boldMark = true;
-    static void ThemeChanged() noexcept { themeStale = true; }
     // The selection the last double-click made, for the host to apply again
     // once it has finished its own handling of the click.
     struct Selection {

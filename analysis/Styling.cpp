@@ -65,22 +65,22 @@ bool BoldKeepsWidth(Editor& editor) {
 // caret's line, where the mark always is, but not an indicator's fill.
 void Main::SetupStyles() {
     Editor& editor = views->Current();
-    if (stylesSet && !themeStale && editor.StyleGetBack(SCE_STYLE_HIGHLIGHT) == colours.highlightBack &&
+    if (stylesSet && !stylesStale && editor.StyleGetBack(SCE_STYLE_HIGHLIGHT) == colours.highlightBack &&
         editor.StyleGetFore(SCE_STYLE_DEFAULT) == colours.defaultFore)
         return;
     // The theme is read when a document gets its styles and when the host
     // says its styles changed, not on every caret move.
-    if (!stylesSet || themeStale) {
+    if (!stylesSet || stylesStale) {
         static std::optional<std::pair<Colour, Colour>> theme;
         const std::pair<Colour, Colour> now{editor.StyleGetFore(STYLE_DEFAULT), editor.StyleGetBack(STYLE_DEFAULT)};
         // The font is measured when the theme changed, not for every document.
-        if (theme != now || themeStale) {
+        if (theme != now || stylesStale) {
             colours = ColoursFor(now.first, now.second);
             theme = now;
             boldMark = BoldKeepsWidth(editor);
         }
     }
-    themeStale = false;
+    stylesStale = false;
     if (editor.StyleGetBack(SCE_STYLE_DEFAULT) != colours.defaultBack)
         editor.StyleSetBack(SCE_STYLE_DEFAULT, colours.defaultBack);
     if (editor.StyleGetFore(SCE_STYLE_DEFAULT) != colours.defaultFore)

@@ -40,17 +40,7 @@ void Refuse(const std::wstring& reason) {
     ::MessageBoxW(PluginBase::nppData._nppHandle, reason.c_str(), L"Korvex", MB_OK | MB_ICONWARNING);
 }
 
-std::wstring Wide(std::string_view bytes, UINT codePage) {
-    if (bytes.empty())
-        return {};
-    const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), 0x7fffffff));
-    const int units = ::MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
-    if (units <= 0)
-        return {};
-    std::wstring text(static_cast<std::size_t>(units), L'\0');
-    ::MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), units);
-    return text;
-}
+using ui::Wide;
 
 // The text in the document's encoding; none when it has a character the
 // encoding cannot hold (a '?' written in its place would be a silent change).
@@ -205,10 +195,9 @@ std::optional<std::wstring> ClipboardText() {
     std::optional<std::wstring> text;
     if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* units = static_cast<const wchar_t*>(::GlobalLock(data))) {
-            const SIZE_T capacity = ::GlobalSize(data) / sizeof(wchar_t);
-            text.emplace(units, std::wstring_view(units, capacity).find(L'\0') == std::wstring_view::npos
-                                    ? capacity
-                                    : std::wstring_view(units, capacity).find(L'\0'));
+            // Up to its terminator, and never past the memory the clipboard holds.
+            const std::wstring_view held(units, ::GlobalSize(data) / sizeof(wchar_t));
+            text.emplace(held.substr(0, held.find(L'\0')));
             ::GlobalUnlock(data);
         }
     }

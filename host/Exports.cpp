@@ -138,12 +138,12 @@ void beNotified(SCNotification* notification) noexcept {
         break;
     case nppn::DARKMODECHANGED:
         Guarded([] { korvex::ui::HostThemeChanged(); });
-        Main::ThemeChanged();
+        Main::StylesChanged();
         Update(false);  // the styles in the view's new colours
         break;
     case nppn::LANGCHANGED:
     case nppn::WORDSTYLESUPDATED:
-        Main::ThemeChanged();
+        Main::StylesChanged();
         Update(false);  // the host restyled its views: ours again, in the new colours
         break;
     default:

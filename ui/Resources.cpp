@@ -12,17 +12,21 @@
 
 namespace korvex::ui {
 
-std::wstring Utf16(std::string_view utf8) {
-    if (utf8.empty())
+std::wstring Wide(std::string_view bytes, UINT codePage) {
+    if (bytes.empty())
         return {};
     // Longer texts than an int can count never reach a label; cut rather than wrap.
-    const int bytes = static_cast<int>(std::min<std::size_t>(utf8.size(), 0x7fffffff));
-    const int units = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), bytes, nullptr, 0);
+    const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), 0x7fffffff));
+    const int units = ::MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
     if (units <= 0)
         return {};
     std::wstring text(static_cast<std::size_t>(units), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), bytes, text.data(), units);
+    ::MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), units);
     return text;
+}
+
+std::wstring Utf16(std::string_view utf8) {
+    return Wide(utf8, CP_UTF8);
 }
 
 std::wstring LoadText(UINT id) {

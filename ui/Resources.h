@@ -11,6 +11,8 @@ namespace korvex::ui {
 // The catalogue's texts are UTF-8; the windows take UTF-16. Invalid bytes
 // become U+FFFD rather than dropping the whole text.
 [[nodiscard]] std::wstring Utf16(std::string_view utf8);
+// The same for bytes in another code page (a document's ANSI text).
+[[nodiscard]] std::wstring Wide(std::string_view bytes, UINT codePage);
 
 // A string of the string table; empty when it is missing.
 [[nodiscard]] std::wstring LoadText(UINT id);

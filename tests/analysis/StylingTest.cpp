@@ -84,7 +84,7 @@ TEST_F(Styling, ACaretMoveChecksTheDefinitionsOnlyWhenTheHostRedefinedThem) {
     EXPECT_EQ(main.StyleGetFore(0), Main::COLOR_DIM_GREY);
 
     main.IndicSetAlpha(3, 255);  // announced, as the host does after its style configurator
-    Main::ThemeChanged();
+    Main::StylesChanged();
     UpdateAt(line1 + 2);
     EXPECT_EQ(main.IndicGetAlpha(3), 80);
 }
@@ -96,7 +96,7 @@ TEST_F(Styling, TheMarkIsBoldOnlyWhereBoldKeepsTheColumns) {
     for (const int extra : {0, 1, 0}) {
         SCOPED_TRACE(extra);
         main.boldExtraWidth = extra;
-        Main::ThemeChanged();
+        Main::StylesChanged();
         Main::SetupStyles();
         EXPECT_EQ(main.StyleGetBold(1), extra == 0);
         EXPECT_EQ(main.IndicGetStyle(0), Main::INDIC_FULLBOX) << "the box marks the field either way";

@@ -82,19 +82,6 @@ struct Scene {
     std::size_t period;
 };
 
-void Key(TestHost& host, WPARAM key) {
-    ::SendMessageW(host.Current(), WM_KEYDOWN, key, 1);
-    ::SendMessageW(host.Current(), WM_KEYUP, key, 0xC0000001);
-}
-
-void Click(TestHost& host, std::int64_t position) {
-    const HWND view = host.Current();
-    const int x = static_cast<int>(host.Sci(sci::POINTXFROMPOSITION, 0, position)) + 1;
-    const int y = static_cast<int>(host.Sci(sci::POINTYFROMPOSITION, 0, position)) + 2;
-    ::SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    ::SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
-
 // A kind of move: where the caret starts, and the i-th move from there. The
 // moves go back and forth, so that the caret stays where they began.
 struct Moves {
@@ -110,15 +97,15 @@ std::vector<Moves> MovesFor(const Scene& scene, std::int64_t lines, std::int64_t
     const std::int64_t detail = other - 1;
     return {
         {"arrows, within a line", detail * Stride + 3,
-         [](TestHost& host, int i) { Key(host, i % 40 < 20 ? VK_RIGHT : VK_LEFT); }},
+         [](TestHost& host, int i) { host.Press(i % 40 < 20 ? VK_RIGHT : VK_LEFT); }},
         {"arrows, across kinds", detail * Stride + 5,
-         [](TestHost& host, int i) { Key(host, i % 2 == 0 ? VK_DOWN : VK_UP); }},
+         [](TestHost& host, int i) { host.Press(i % 2 == 0 ? VK_DOWN : VK_UP); }},
         {"Page Down / Up", detail * Stride + 5,
-         [](TestHost& host, int i) { Key(host, i % 2 == 0 ? VK_NEXT : VK_PRIOR); }},
+         [](TestHost& host, int i) { host.Press(i % 2 == 0 ? VK_NEXT : VK_PRIOR); }},
         {"click, across kinds", detail * Stride + 30,
-         [=](TestHost& host, int i) { Click(host, (i % 2 == 0 ? other : detail) * Stride + 30 + i % 7); }},
+         [=](TestHost& host, int i) { host.Click((i % 2 == 0 ? other : detail) * Stride + 30 + i % 7); }},
         {"arrows, UTF-8 line", lastLineStart + 75,
-         [](TestHost& host, int i) { Key(host, i % 40 < 20 ? VK_RIGHT : VK_LEFT); }},
+         [](TestHost& host, int i) { host.Press(i % 40 < 20 ? VK_RIGHT : VK_LEFT); }},
     };
 }
 

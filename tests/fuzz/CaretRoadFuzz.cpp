@@ -437,11 +437,9 @@ private:
 
     // --- Korvex, as the host calls it ---
 
-    // Reading the layout files is no part of the caret road (the About
-    // dialog, a switch of document): it is not timed.
+    // An exception out of Korvex is a finding: the host would not survive it.
     template <class Call>
-    void Untimed(const char* what, Call&& call) {
-        Trace("  %s\n", what);
+    void Guarded(const char* what, Call& call) {
         try {
             call();
         } catch (const std::exception& error) {
@@ -451,19 +449,21 @@ private:
         }
     }
 
+    // Reading the layout files is no part of the caret road (the About
+    // dialog, a switch of document): it is not timed.
+    template <class Call>
+    void Untimed(const char* what, Call&& call) {
+        Trace("  %s\n", what);
+        Guarded(what, call);
+    }
+
     // `allowance`: processor time beyond the bound that the call may take, for a
     // call whose work is bounded by a slice of the document rather than by a record.
     template <class Call>
     void Korvex(const char* what, Call&& call, std::int64_t allowance = 0) {
         Trace("  %s\n", what);
         const std::int64_t start = CpuNanoseconds();
-        try {
-            call();
-        } catch (const std::exception& error) {
-            Finding(what, std::string("threw: ") + error.what());
-        } catch (...) {
-            Finding(what, "threw");
-        }
+        Guarded(what, call);
         timings.spent.push_back(CpuNanoseconds() - start - allowance);
         timings.calls.push_back(what);
     }

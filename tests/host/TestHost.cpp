@@ -374,6 +374,18 @@ void TestHost::Paste(std::string_view text) {
     Pump();
 }
 
+void TestHost::Press(WPARAM key) {
+    ::SendMessageW(Current(), WM_KEYDOWN, key, 1);
+    ::SendMessageW(Current(), WM_KEYUP, key, 0xC0000001);
+}
+
+void TestHost::Click(std::int64_t position) {
+    const int x = static_cast<int>(Sci(sci::POINTXFROMPOSITION, 0, position)) + 1;
+    const int y = static_cast<int>(Sci(sci::POINTYFROMPOSITION, 0, position)) + 2;
+    ::SendMessageW(Current(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ::SendMessageW(Current(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
 void TestHost::DoubleClickAt(std::int64_t position, bool ctrl, bool shift, bool alt) {
     const HWND view = Current();
     // The editor times clicks by the thread's message time, which stands still
@@ -522,16 +534,21 @@ COLORREF TestHost::CaretLineColour() const noexcept { return (DarkTheme() ? dark
 
 void TestHost::SetDarkEditorTheme(bool dark) {
     darkEditorTheme = dark;
-    for (HWND view : views)
-        ApplyLanguageStyles(view, LanguageOf(view));
-    Notify(nppn::WORDSTYLESUPDATED, main);
-    Pump();
+    StylesConfigured();
 }
 
 void TestHost::SetCaretLine(CaretLine shown) {
     caretLine = shown;
+    StylesConfigured();
+}
+
+void TestHost::RestyleViews() const {
     for (HWND view : views)
         ApplyLanguageStyles(view, LanguageOf(view));
+}
+
+void TestHost::StylesConfigured() {
+    RestyleViews();
     Notify(nppn::WORDSTYLESUPDATED, main);
     Pump();
 }
@@ -572,8 +589,7 @@ Picture TestHost::Capture(int which) const {
 
 void TestHost::SetDarkMode(bool dark) {
     darkMode = dark;
-    for (HWND view : views)
-        ApplyLanguageStyles(view, LanguageOf(view));
+    RestyleViews();
     ::RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     Notify(nppn::DARKMODECHANGED, main);
     Pump();

@@ -155,6 +155,10 @@ public:
     void TypeUnicode(wchar_t character);  // a character from the keyboard, UTF-16
     // Pastes text at the caret through the clipboard, as Ctrl+V does.
     void Paste(std::string_view text);
+    // A key pressed and let go in the current view; the caller pumps.
+    void Press(WPARAM key);
+    // A click of the left button on a document position in view; the caller pumps.
+    void Click(std::int64_t position);
     // Double-click at a document position with modifier keys (MK_CONTROL,
     // MK_SHIFT; alt: Alt held via the keyboard state).
     void DoubleClickAt(std::int64_t position, bool ctrl = false, bool shift = false, bool alt = false);
@@ -253,6 +257,10 @@ private:
     void BuildMenu();
     void AfterDoubleClick(const host::SCNotification& notification);
     void ApplyLanguageStyles(HWND view, Language language) const;
+    // Both views take their language's styles in the theme now chosen.
+    void RestyleViews() const;
+    // As the host's style configurator ends: the views restyled, the plug-in told.
+    void StylesConfigured();
     [[nodiscard]] Language LanguageOf(HWND view) const;
     [[nodiscard]] LRESULT VersionAnswer(bool padded) const;
     void LayOutDock();

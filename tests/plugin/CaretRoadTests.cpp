@@ -287,18 +287,6 @@ std::string AlternatingKinds() {
     return text;
 }
 
-void Key(TestHost& host, WPARAM key) {
-    ::SendMessageW(host.Current(), WM_KEYDOWN, key, 1);
-    ::SendMessageW(host.Current(), WM_KEYUP, key, 0xC0000001);
-}
-
-void Click(TestHost& host, std::int64_t position) {
-    const int x = static_cast<int>(host.Sci(sci::POINTXFROMPOSITION, 0, position)) + 1;
-    const int y = static_cast<int>(host.Sci(sci::POINTYFROMPOSITION, 0, position)) + 2;
-    ::SendMessageW(host.Current(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    ::SendMessageW(host.Current(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
-
 struct PaintCount {
     int painted = 0;    // SCN_PAINTED
     int abandoned = 0;  // paints redone over the whole view
@@ -342,17 +330,17 @@ TEST(CaretMovePaints, EveryMovePaintsTheViewAsWithoutKorvex) {
         std::int64_t start;
         std::function<void(TestHost&, int)> move;
     } sequences[] = {
-        {"arrows across kinds", 5 * stride + 3, [](TestHost& h, int i) { Key(h, i % 2 == 0 ? VK_DOWN : VK_UP); }},
-        {"arrows within a line", 5 * stride + 3, [](TestHost& h, int) { Key(h, VK_RIGHT); }},
+        {"arrows across kinds", 5 * stride + 3, [](TestHost& h, int i) { h.Press(i % 2 == 0 ? VK_DOWN : VK_UP); }},
+        {"arrows within a line", 5 * stride + 3, [](TestHost& h, int) { h.Press(VK_RIGHT); }},
         {"clicks on lines of other kinds", 5 * stride + 3,
-         [=](TestHost& h, int i) { Click(h, (i % 2 == 0 ? 12 : 7) * stride + 20 + i); }},
+         [=](TestHost& h, int i) { h.Click((i % 2 == 0 ? 12 : 7) * stride + 20 + i); }},
         {"arrows down past the view's last line", 0,
          [=](TestHost& h, int i) {
              if (i == 0)
                  h.Caret(h.Sci(sci::POSITIONFROMLINE, h.Sci(sci::GETFIRSTVISIBLELINE) + h.Sci(sci::LINESONSCREEN) - 1));
-             Key(h, VK_DOWN);
+             h.Press(VK_DOWN);
          }},
-        {"pages down and up", 5 * stride + 3, [](TestHost& h, int i) { Key(h, i % 2 == 0 ? VK_NEXT : VK_PRIOR); }},
+        {"pages down and up", 5 * stride + 3, [](TestHost& h, int i) { h.Press(i % 2 == 0 ? VK_NEXT : VK_PRIOR); }},
     };
     const struct {
         const char* name;
@@ -360,14 +348,18 @@ TEST(CaretMovePaints, EveryMovePaintsTheViewAsWithoutKorvex) {
     } modes[] = {{"on", {0}}, {"alternate styling", {0, 2}}, {"checks", {0, 5}}};
     for (const auto& sequence : sequences) {
         SCOPED_TRACE(sequence.name);
+        testhost::Options realHost;
+        realHost.realHostSize = true;
         std::vector<PaintCount> without;
         {
-            TestHost host(testhost::Options{.loadPlugin = false, .realHostSize = true});
+            testhost::Options bare = realHost;
+            bare.loadPlugin = false;
+            TestHost host(bare);
             without = PaintsPerMove(host, sequence.start, sequence.move, 4);
         }
         for (const auto& mode : modes) {
             SCOPED_TRACE(mode.name);
-            TestHost host(testhost::Options{.realHostSize = true});
+            TestHost host(realHost);
             for (const int command : mode.commands)
                 host.RunCommand(command);
             const std::vector<PaintCount> with = PaintsPerMove(host, sequence.start, sequence.move, 4);
@@ -385,13 +377,16 @@ TEST(CaretMovePaints, EveryMovePaintsTheViewAsWithoutKorvex) {
 TEST(CaretMovePaints, AChangeOutsideThePaintedLinesIsCountedAsAPaintRedone) {
     for (const int distance : {0, 20}) {
         SCOPED_TRACE(distance);
-        TestHost host(testhost::Options{.loadPlugin = false, .onPainted = [=](TestHost& h) {
+        testhost::Options options;
+        options.loadPlugin = false;
+        options.onPainted = [=](TestHost& h) {
             const std::int64_t caret = h.Sci(sci::GETCURRENTPOS);
             const std::int64_t line = h.Sci(sci::LINEFROMPOSITION, caret) + distance;
             h.Sci(sci::SETINDICATORCURRENT, 20);
             h.Sci(sci::INDICATORFILLRANGE, h.Sci(sci::POSITIONFROMLINE, line) + caret % 50, 1);
-        }});
-        const auto counts = PaintsPerMove(host, 3, [](TestHost& h, int) { Key(h, VK_RIGHT); }, 3);
+        };
+        TestHost host(options);
+        const auto counts = PaintsPerMove(host, 3, [](TestHost& h, int) { h.Press(VK_RIGHT); }, 3);
         for (const PaintCount& count : counts)
             EXPECT_EQ(count.abandoned, distance == 0 ? 0 : 1);
     }

@@ -312,8 +312,7 @@ TEST(PanelAfterMoves, ShowsWhatOneUpdateWhereTheCaretRestsShows) {
                 host.SetText(ThreeKinds());
                 host.Caret(12);
                 for (const WPARAM key : sequence.keys) {
-                    ::SendMessageW(host.Current(), WM_KEYDOWN, key, 1);
-                    ::SendMessageW(host.Current(), WM_KEYUP, key, 0xC0000001);
+                    host.Press(key);
                     if (burst)
                         HandlePostedOnly();
                     else
