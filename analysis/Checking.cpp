@@ -166,8 +166,9 @@ std::string_view LevelTitle(checks::Level level) {
     return "";
 }
 
-std::string Count(std::size_t count) {
-    return count == 1 ? "1 bevinding" : std::to_string(count) + " bevindingen";
+// "1 regel", "12 regels".
+std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
 // The findings grouped by level, each group headed by its level and count and
@@ -190,18 +191,16 @@ void Finish(RunningCheck& check) {
         for (; i < end; ++i)
             entries.push_back({report.findings[i].line, report.findings[i].columnStart, Entry(report.findings[i])});
     }
-    std::string summary = report.Clean() ? std::string("Geen bevindingen") : Count(report.findings.size());
+    std::string summary =
+        report.Clean() ? std::string("Geen bevindingen") : Counted(report.findings.size(), "bevinding", "bevindingen");
     if (const std::int64_t omitted = report.OmittedTotal(); omitted > 0)
         summary += ", " + std::to_string(omitted) + " meer niet getoond";
     if (report.linesUnchecked > 0)
-        summary += "; " + std::to_string(report.linesUnchecked) +
-                   (report.linesUnchecked == 1 ? " regel" : " regels") + " niet gecontroleerd: indeling onbekend";
+        summary += "; " + Counted(report.linesUnchecked, "regel", "regels") + " niet gecontroleerd: indeling onbekend";
     if (report.fieldsUnchecked > 0)
-        summary += "; " + std::to_string(report.fieldsUnchecked) +
-                   (report.fieldsUnchecked == 1 ? " veld" : " velden") + " zonder waardecontrole: codelijst onbekend";
+        summary += "; " + Counted(report.fieldsUnchecked, "veld", "velden") + " zonder waardecontrole: codelijst onbekend";
     if (codeListFaults > 0)
-        summary += "; " + std::to_string(codeListFaults) +
-                   (codeListFaults == 1 ? " codelijst" : " codelijsten") + " niet gebruikt: fout in bestand";
+        summary += "; " + Counted(codeListFaults, "codelijst", "codelijsten") + " niet gebruikt: fout in bestand";
     Main::form->ShowFindings(summary, entries);
 }
 

@@ -137,8 +137,7 @@ void Main::ForgetPainted() noexcept {
 }
 
 void Main::DoUpdateAll(bool charAdded) {
-    if (!checksOn)
-        ClearSquigglesLeftBehind();
+    ClearSquigglesLeftBehind();
     if (!pluginEnabled)
         return;
 

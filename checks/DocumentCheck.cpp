@@ -82,6 +82,24 @@ const Veld* SameNamed(const Regel& parent, std::string_view naam) noexcept {
     return nullptr;
 }
 
+// A record (at `line`, of `kind`) closed with fewer records of `child`'s kind under it than it must hold.
+Finding TooFew(std::int64_t line, std::string_view kind, const Regel& child, std::int64_t counted) {
+    Finding finding = FindingAt(Rule::RecordChildMissing, line, 0, 2, kind);
+    finding.value = Excerpt(child.Kenmerk);
+    finding.actual = counted;
+    finding.expected = child.MinAantal;
+    return finding;
+}
+
+// A record of `kind` past the most of its kind (`regel`) that one record of `under`'s kind may hold.
+Finding TooMany(std::int64_t line, std::int64_t length, std::string_view kind, const Regel& regel,
+                std::string_view under) {
+    Finding finding = FindingAt(Rule::RecordChildExcess, line, 0, std::min<std::int64_t>(length, 2), kind);
+    finding.value = Excerpt(under);
+    finding.expected = regel.MaxAantal;
+    return finding;
+}
+
 // The field right after `veld` in its record, when it is a debit/credit indicator.
 const Veld* SignAfter(const Regel& regel, const Veld& veld) noexcept {
     const auto next = std::find_if(regel.Velden.begin(), regel.Velden.end(),
@@ -547,20 +565,12 @@ void DocumentChecker::CheckStructure(std::size_t index, std::string_view start, 
     while (depth > at)
         CloseFrame();
     // At the top, the file holds at most MaxAantal of a detail kind.
-    if (regel.Ouder.empty() && records[index].role == Role::Detail && counts[index] > regel.MaxAantal) {
-        Finding finding = FindingAt(Rule::RecordChildExcess, line, 0, std::min<std::int64_t>(length, 2), kind);
-        finding.value = Excerpt(HeaderKind);
-        finding.expected = regel.MaxAantal;
-        findings.Add(finding);
-    }
+    if (regel.Ouder.empty() && records[index].role == Role::Detail && counts[index] > regel.MaxAantal)
+        findings.Add(TooMany(line, length, kind, regel, HeaderKind));
     if (underParent) {
         Frame& parent = frames[depth - 1];
-        if (++parent.children[index] > regel.MaxAantal) {
-            Finding finding = FindingAt(Rule::RecordChildExcess, line, 0, std::min<std::int64_t>(length, 2), kind);
-            finding.value = Excerpt(records[parent.record].regel->Kenmerk);
-            finding.expected = regel.MaxAantal;
-            findings.Add(finding);
-        }
+        if (++parent.children[index] > regel.MaxAantal)
+            findings.Add(TooMany(line, length, kind, regel, records[parent.record].regel->Kenmerk));
         for (const KeyPair& pair : SameKeys(index, start, parent.bytes) ? std::span<const KeyPair>() : keys[index]) {
             const auto mine = FieldOf(*pair.child, start);
             const auto theirs = FieldOf(*pair.parent, parent.bytes);
@@ -609,13 +619,8 @@ void DocumentChecker::CloseFrame() {
     const auto& records = rules.Records();
     for (const std::size_t child : mandatoryChildren[frame.record]) {
         const Regel& regel = *records[child].regel;
-        if (regel.MinAantal <= frame.children[child])
-            continue;
-        Finding finding = FindingAt(Rule::RecordChildMissing, frame.line, 0, 2, records[frame.record].regel->Kenmerk);
-        finding.value = Excerpt(regel.Kenmerk);
-        finding.actual = frame.children[child];
-        finding.expected = regel.MinAantal;
-        findings.Add(finding);
+        if (regel.MinAantal > frame.children[child])
+            findings.Add(TooFew(frame.line, records[frame.record].regel->Kenmerk, regel, frame.children[child]));
     }
 }
 
@@ -696,11 +701,7 @@ void DocumentChecker::FileFindings() {
         if (!regel.Structuur || !regel.Ouder.empty() || records[i].role != Role::Detail ||
             counts[i] >= regel.MinAantal || !trailerLine)
             continue;
-        Finding finding = FindingAt(Rule::RecordChildMissing, 0, 0, 2, HeaderKind);
-        finding.value = Excerpt(regel.Kenmerk);
-        finding.actual = counts[i];
-        finding.expected = regel.MinAantal;
-        findings.Add(finding);
+        findings.Add(TooFew(0, HeaderKind, regel, counts[i]));
     }
     if (firstAfterTrailer) {
         Finding finding = FindingAt(Rule::FileAfterTrailer, *firstAfterTrailer, 0, firstAfterTrailerLength, {});

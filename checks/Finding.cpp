@@ -214,11 +214,7 @@ public:
         case Rule::FieldDateTime:
             return WithValue({"Datum en tijd ongeldig", "invalid date and time"});
         case Rule::FieldPattern:
-            Add({"Voldoet niet aan ", "does not match "});
-            AppendShown(out, f.patroon, false);
-            out += ": ";
-            AppendShown(out, f.value.View(), f.value.Truncated());
-            return out;
+            return Against({"Voldoet niet aan ", "does not match "}, ": ");
         case Rule::FieldBsn:
             return WithValue({"Burgerservicenummer ongeldig (elfproef)",
                               "citizen service number fails the eleven-test"});
@@ -229,17 +225,9 @@ public:
         case Rule::FieldZero:
             return WithValue({"Alleen nullen: niet gevuld", "zeros only: not filled"});
         case Rule::FieldValue:
-            Add({"Waarde niet toegestaan (", "value not allowed ("});
-            AppendShown(out, f.patroon, false);
-            out += "): ";
-            AppendShown(out, f.value.View(), f.value.Truncated());
-            return out;
+            return Against({"Waarde niet toegestaan (", "value not allowed ("}, "): ");
         case Rule::FieldCode:
-            Add({"Code niet in ", "code not in "});
-            AppendShown(out, f.patroon, false);
-            out += ": ";
-            AppendShown(out, f.value.View(), f.value.Truncated());
-            return out;
+            return Against({"Code niet in ", "code not in "}, ": ");
         case Rule::RecordParent:
             Add({"Record hoort onder ", "record belongs under "});
             AppendShown(out, f.value.View(), false);
@@ -292,6 +280,14 @@ private:
             out += ": ";
             AppendShown(out, f.value.View(), f.value.Truncated());
         }
+        return out;
+    }
+    // What the field asks (its pattern, expression or code list), then its value.
+    std::string& Against(Text text, std::string_view between) {
+        Add(text);
+        AppendShown(out, f.patroon, false);
+        out += between;
+        AppendShown(out, f.value.View(), f.value.Truncated());
         return out;
     }
     std::string Length(Text text) {

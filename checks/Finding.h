@@ -100,7 +100,10 @@ struct Finding {
     Excerpt kind;                  // the line's record kind (its first two bytes); empty for file findings
     std::string_view veld;         // the field's name; empty for line and file findings
     std::string_view nummer;       // the field's element number ("0413"), where the definition gives it
-    std::string_view patroon;      // the field's pattern, for field.pattern
+    // What the value is held against: the field's pattern (field.pattern), its
+    // allowed-values expression (field.value) or code list (field.code); for
+    // record.key, the kind of the parent record whose key differs.
+    std::string_view patroon;
     std::int64_t actual = 0;       // lengths, counts, sums, line ends: what the file has
     std::int64_t expected = 0;     // and what it should have
     Excerpt value;                 // the offending text, where there is one

@@ -177,9 +177,10 @@ std::optional<Rule> BrokenFormat(const FieldRule& rule, std::string_view value) 
     return std::nullopt;
 }
 
-// The rule a field's whole value breaks, if any, as Check finds it.
+// The rule a field's whole value breaks, if any. A value is seldom blank: its
+// first byte tells most apart.
 std::optional<Rule> Fault(const FieldRule& rule, std::string_view value, encoding::Encoding encoding) {
-    const bool blank = AllBlank(value);
+    const bool blank = value.empty() || (value.front() == ' ' && AllBlank(value));
     if (rule.filler)
         return blank ? std::nullopt : std::optional<Rule>(Rule::FieldFiller);
     if (blank) {
@@ -188,6 +189,12 @@ std::optional<Rule> Fault(const FieldRule& rule, std::string_view value, encodin
         return rule.numeric ? std::optional<Rule>(Rule::FieldNumeric) : std::nullopt;  // zero-filled, never blank
     }
     return FilledFault(rule, value, encoding);
+}
+
+// A citizen service number field whose condition gives an insured without one a
+// dummy of nines.
+bool DummyOfNines(const Veld& veld) noexcept {
+    return IsBsnField(veld.Naam) && veld.Conditie.find("negens") != std::string_view::npos;
 }
 
 // What there is to check of a field; `nines`: its definition gives an insured
@@ -236,10 +243,13 @@ struct Asked {
     bool settles = false;
 };
 
+// A field whose form is all there is to check: no eleven-test, expression or code list.
+bool Plain(const FieldRule& rule) noexcept { return !rule.bsn && !rule.allowed && !rule.codes; }
+
 Asked AskedOf(const FieldRule& rule) noexcept {
     if (rule.filler)
         return {Held::Blank, false, true};
-    const bool plain = !rule.bsn && !rule.allowed && !rule.codes;
+    const bool plain = Plain(rule);
     if (rule.format == Format::None) {
         // Blank is the mandatory rule's finding, a blank first byte the alignment's;
         // a filled first byte is all a plain mandatory text asks.
@@ -259,7 +269,7 @@ void Leave(RecordRules& record, const FieldRule& rule, const Asked& asked) {
     const auto quick = [&](Quick test, std::uint32_t bytes = 0) {
         record.quick[static_cast<std::size_t>(test)].push_back({rule.start, rule.length, bytes});
     };
-    const bool plain = !rule.bsn && !rule.allowed && !rule.codes;
+    const bool plain = Plain(rule);
     const bool digits = asked.held == Held::Digit && !asked.firstOnly;
     if (rule.length == 1) {
         // Every value a byte can be, looked up once. Read only where a byte is a
@@ -483,8 +493,7 @@ Format FormatOf(const Veld& veld) noexcept {
 }
 
 std::optional<Rule> FieldFault(const Veld& veld, std::string_view value, encoding::Encoding encoding) {
-    const bool nines = IsBsnField(veld.Naam) && veld.Conditie.find("negens") != std::string_view::npos;
-    return Fault(RuleOf(veld, nines), value, encoding);
+    return Fault(RuleOf(veld, DummyOfNines(veld)), value, encoding);
 }
 
 bool PassesElevenTest(std::string_view number) noexcept {
@@ -511,7 +520,7 @@ LineCheck::LineCheck(const Bericht& bericht, encoding::Encoding encoding)
     bool nines = false;
     for (const Regel& regel : bericht.Regels)
         for (const Veld& veld : regel.Velden)
-            nines = nines || (IsBsnField(veld.Naam) && veld.Conditie.find("negens") != std::string_view::npos);
+            nines = nines || DummyOfNines(veld);
     for (std::size_t index = 0; index < bericht.Regels.size(); ++index) {
         const Regel& regel = bericht.Regels[index];
         RecordRules record;
@@ -660,27 +669,11 @@ std::optional<std::size_t> LineCheck::Check(std::string_view start, std::int64_t
             break;
         const std::size_t first = byteAt(rule.start);
         const std::string_view value(start.data() + first, byteAt(rule.start + rule.length) - first);
-        const bool blank = value.front() == ' ' && AllBlank(value);
-        std::optional<Rule> broken;
-        std::string_view shown = value;
-        if (rule.filler) {
-            if (blank)
-                continue;
-            broken = Rule::FieldFiller;
-            shown = TrimBlanks(value);
-        } else if (blank) {
-            if (rule.mandatory)
-                broken = Rule::FieldMandatory;
-            else if (rule.numeric)
-                broken = Rule::FieldNumeric;  // zero-filled, never blank
-            else
-                continue;
-            shown = {};
-        } else {
-            broken = FilledFault(rule, value, encoding);
-        }
+        const std::optional<Rule> broken = Fault(rule, value, encoding);
         if (!broken)
             continue;
+        // A filler shows what fills it; a blank field shows nothing.
+        const std::string_view shown = rule.filler ? TrimBlanks(value) : AllBlank(value) ? std::string_view{} : value;
         Finding finding = FindingAt(*broken, lineNumber, rule.start, rule.start + rule.length, kind);
         finding.veld = rule.veld->Naam;
         finding.nummer = rule.veld->Nummer;

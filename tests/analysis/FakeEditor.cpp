@@ -10,6 +10,13 @@
 namespace korvex::testing {
 
 namespace {
+
+// What a definition holds for `key`, or what the view has without one.
+template <class Definitions, class Definition, class Value>
+Value Defined(const Definitions& definitions, int key, std::optional<Value> Definition::*member, Value standing) {
+    const auto found = definitions.find(key);
+    return found == definitions.end() ? standing : (found->second.*member).value_or(standing);
+}
 std::string Call(std::string_view name, std::initializer_list<long long> arguments) {
     std::string call(name);
     call += '(';
@@ -530,14 +537,12 @@ void FakeEditor::StyleSetBold(int style, bool bold) {
 
 Colour FakeEditor::StyleGetFore(int style) {
     Record("StyleGetFore", {style});
-    const auto found = styleDefinitions.find(style);
-    return found == styleDefinitions.end() ? defaultFore : found->second.fore.value_or(defaultFore);
+    return Defined(styleDefinitions, style, &StyleDefinition::fore, defaultFore);
 }
 
 Colour FakeEditor::StyleGetBack(int style) {
     Record("StyleGetBack", {style});
-    const auto found = styleDefinitions.find(style);
-    return found == styleDefinitions.end() ? defaultBack : found->second.back.value_or(defaultBack);
+    return Defined(styleDefinitions, style, &StyleDefinition::back, defaultBack);
 }
 
 int FakeEditor::TextWidth(int style, const char* text) {
@@ -548,8 +553,7 @@ int FakeEditor::TextWidth(int style, const char* text) {
 
 bool FakeEditor::StyleGetBold(int style) {
     Record("StyleGetBold", {style});
-    const auto found = styleDefinitions.find(style);
-    return found != styleDefinitions.end() && found->second.bold.value_or(false);
+    return Defined(styleDefinitions, style, &StyleDefinition::bold, false);
 }
 
 void FakeEditor::StartStyling(Position start) {
@@ -597,22 +601,17 @@ void FakeEditor::IndicSetAlpha(int indicator, int alpha) {
 
 int FakeEditor::IndicGetStyle(int indicator) {
     Record("IndicGetStyle", {indicator});
-    const auto found = indicatorDefinitions.find(indicator);
-    const int standing = DefaultIndicatorStyle(indicator);
-    return found == indicatorDefinitions.end() ? standing : found->second.style.value_or(standing);
+    return Defined(indicatorDefinitions, indicator, &IndicatorDefinition::style, DefaultIndicatorStyle(indicator));
 }
 
 Colour FakeEditor::IndicGetFore(int indicator) {
     Record("IndicGetFore", {indicator});
-    const auto found = indicatorDefinitions.find(indicator);
-    const Colour standing = DefaultIndicatorFore(indicator);
-    return found == indicatorDefinitions.end() ? standing : found->second.fore.value_or(standing);
+    return Defined(indicatorDefinitions, indicator, &IndicatorDefinition::fore, DefaultIndicatorFore(indicator));
 }
 
 int FakeEditor::IndicGetAlpha(int indicator) {
     Record("IndicGetAlpha", {indicator});
-    const auto found = indicatorDefinitions.find(indicator);
-    return found == indicatorDefinitions.end() ? defaultAlpha : found->second.alpha.value_or(defaultAlpha);
+    return Defined(indicatorDefinitions, indicator, &IndicatorDefinition::alpha, defaultAlpha);
 }
 
 void FakeEditor::IndicSetOutlineAlpha(int indicator, int alpha) {
@@ -623,9 +622,7 @@ void FakeEditor::IndicSetOutlineAlpha(int indicator, int alpha) {
 
 int FakeEditor::IndicGetOutlineAlpha(int indicator) {
     Record("IndicGetOutlineAlpha", {indicator});
-    const auto found = indicatorDefinitions.find(indicator);
-    return found == indicatorDefinitions.end() ? defaultOutlineAlpha
-                                               : found->second.outlineAlpha.value_or(defaultOutlineAlpha);
+    return Defined(indicatorDefinitions, indicator, &IndicatorDefinition::outlineAlpha, defaultOutlineAlpha);
 }
 
 void FakeEditor::IndicSetUnder(int indicator, bool under) {
@@ -636,8 +633,7 @@ void FakeEditor::IndicSetUnder(int indicator, bool under) {
 
 bool FakeEditor::IndicGetUnder(int indicator) {
     Record("IndicGetUnder", {indicator});
-    const auto found = indicatorDefinitions.find(indicator);
-    return found != indicatorDefinitions.end() && found->second.under.value_or(false);
+    return Defined(indicatorDefinitions, indicator, &IndicatorDefinition::under, false);
 }
 
 void FakeEditor::SetIndicatorCurrent(int indicator) {

@@ -272,22 +272,20 @@ int main(int argc, char** argv) {
                 const Figures& f = results[s][k];
                 std::printf(" %7.2f /%6.2f  %5.2fp", f.median, f.fastest, f.paints);
             }
-            std::printf("\n%-24s", "  view painted, added");
-            for (std::size_t s = 0; s < setupCount; ++s) {
-                const Figures& f = results[s][k];
-                if (s == 0)
-                    std::printf(" %7.2f %14s", f.viewMedian, "");
-                else
-                    std::printf(" %7.2f  %+7.2f      ", f.viewMedian, f.median - results[0][k].median);
-            }
-            std::printf("\n%-24s", "  processor, added");
-            for (std::size_t s = 0; s < setupCount; ++s) {
-                const Figures& f = results[s][k];
-                if (s == 0)
-                    std::printf(" %7.2f %14s", f.processor, "");
-                else
-                    std::printf(" %7.2f  %+7.2f      ", f.processor, f.processor - results[0][k].processor);
-            }
+            // A figure per setup, and beside each but the first what it adds to
+            // the same move without Korvex, in `compared`.
+            const auto addedRow = [&](const char* label, double Figures::*shown, double Figures::*compared) {
+                std::printf("\n%-24s", label);
+                for (std::size_t s = 0; s < setupCount; ++s) {
+                    const Figures& f = results[s][k];
+                    if (s == 0)
+                        std::printf(" %7.2f %14s", f.*shown, "");
+                    else
+                        std::printf(" %7.2f  %+7.2f      ", f.*shown, f.*compared - results[0][k].*compared);
+                }
+            };
+            addedRow("  view painted, added", &Figures::viewMedian, &Figures::median);
+            addedRow("  processor, added", &Figures::processor, &Figures::processor);
             std::printf("\n");
         }
         std::printf("\n");

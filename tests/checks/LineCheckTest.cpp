@@ -1,5 +1,6 @@
 // The rules of a single line, on a small definition with a field for every
 // pattern the checks read; and the messages they give.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -116,12 +117,37 @@ std::vector<Finding> Check(const LineCheck& check, std::string_view line, std::i
     return findings.Findings();
 }
 
+// A line with one field's value changed, and the rule it breaks (none: no finding).
+struct FieldCase {
+    std::string_view veld;
+    std::string_view value;
+    std::optional<Rule> rule;
+};
+
+// The line of each case has no finding, or one: its rule, at its field.
+void ExpectFieldFindings(const LineCheck& check, const Regel& regel, std::span<const FieldCase> cases,
+                         std::string (*line)(std::string_view veldNaam, std::string_view value)) {
+    ASSERT_TRUE(Check(check, line({}, {})).empty()) << Describe(Check(check, line({}, {})));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.veld << " = '" << c.value << "'");
+        const std::vector<Finding> findings = Check(check, line(c.veld, c.value));
+        if (!c.rule) {
+            EXPECT_TRUE(findings.empty()) << Describe(findings);
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << Describe(findings);
+        const Veld& veld = *regel.FindVeldByNaam(c.veld);
+        EXPECT_EQ(findings[0].rule, *c.rule) << RuleId(findings[0].rule);
+        EXPECT_EQ(findings[0].veld, c.veld);
+        EXPECT_EQ(findings[0].nummer, veld.Nummer);
+        EXPECT_EQ(findings[0].columnStart, veld.Start);
+        EXPECT_EQ(findings[0].columnEnd, veld.Eind);
+        EXPECT_FALSE(Message(findings[0], Language::English).empty());
+    }
+}
+
 TEST(LineCheck, EachFieldPatternAcceptsItsValuesAndNamesTheOthers) {
-    const struct {
-        std::string_view veld;
-        std::string_view value;
-        std::optional<Rule> rule;
-    } cases[] = {
+    const FieldCase cases[] = {
         {"Verplicht", "   ", Rule::FieldMandatory},
         {"Verplicht", "  x", {}},
         {"Vrij", "   ", {}},  // blank optional: a finding only where the type is numeric
@@ -169,22 +195,7 @@ TEST(LineCheck, EachFieldPatternAcceptsItsValuesAndNamesTheOthers) {
         {"Kenmerk Van Elders", "ABCDEFGHIJKL", {}},
         {"Reserve", " x   ", Rule::FieldFiller},
     };
-    const LineCheck check(toy);
-    ASSERT_TRUE(Check(check, Line02()).empty()) << Describe(Check(check, Line02()));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.veld << " = '" << c.value << "'");
-        const std::vector<Finding> findings = Check(check, Line02(c.veld, c.value));
-        if (!c.rule) {
-            EXPECT_TRUE(findings.empty()) << Describe(findings);
-            continue;
-        }
-        ASSERT_EQ(findings.size(), 1u) << Describe(findings);
-        const Veld& veld = *toy.Regels[1].FindVeldByNaam(c.veld);
-        EXPECT_EQ(findings[0].rule, *c.rule) << RuleId(findings[0].rule);
-        EXPECT_EQ(findings[0].veld, c.veld);
-        EXPECT_EQ(findings[0].columnStart, veld.Start);
-        EXPECT_EQ(findings[0].columnEnd, veld.Eind);
-    }
+    ExpectFieldFindings(LineCheck(toy), toy.Regels[1], cases, Line02);
 }
 
 // A sheet's expression counts characters: in UTF-8 a letter such as "É" is one,
@@ -208,11 +219,7 @@ TEST(AllowedValues, MatchesAValueCharacterByCharacterInEitherEncoding) {
 }
 
 TEST(LineCheck, TypesCodeListsAndAllowedValuesEachGiveTheirFindingWithTheElementNumber) {
-    const struct {
-        std::string_view veld;
-        std::string_view value;
-        std::optional<Rule> rule;
-    } cases[] = {
+    const FieldCase cases[] = {
         {"Uzovi-nummer", "0000", Rule::FieldZero},         // an identifier of zeros is not filled
         {"Uzovi-nummer", " 123", Rule::FieldNumeric},      // right-aligned, zero-filled
         {"Aantal Tijdseenheden", "0000", {}},              // a quantity may be zero
@@ -236,24 +243,10 @@ TEST(LineCheck, TypesCodeListsAndAllowedValuesEachGiveTheirFindingWithTheElement
     };
     const TypedBericht typed;
     const LineCheck check(typed);
-    ASSERT_TRUE(Check(check, Line04()).empty()) << Describe(Check(check, Line04()));
     const auto& record = check.Records()[0];
     ASSERT_EQ(record.valuesUnchecked.size(), 1u);
     EXPECT_EQ(record.valuesUnchecked[0]->Naam, "Code Onbekend");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.veld << " = '" << c.value << "'");
-        const std::vector<Finding> findings = Check(check, Line04(c.veld, c.value));
-        if (!c.rule) {
-            EXPECT_TRUE(findings.empty()) << Describe(findings);
-            continue;
-        }
-        ASSERT_EQ(findings.size(), 1u) << Describe(findings);
-        const Veld& veld = *typed.Regels[0].FindVeldByNaam(c.veld);
-        EXPECT_EQ(findings[0].rule, *c.rule) << RuleId(findings[0].rule);
-        EXPECT_EQ(findings[0].nummer, veld.Nummer);
-        EXPECT_EQ(findings[0].columnStart, veld.Start);
-        EXPECT_EQ(Message(findings[0], Language::English).empty(), false);
-    }
+    ExpectFieldFindings(check, typed.Regels[0], cases, Line04);
     EXPECT_EQ(Message(Check(check, Line04("Indicatie Debet/credit", "X"))[0], Language::English),
               "code not in COD043-VEKT: X");
     EXPECT_EQ(Message(Check(check, Line04("Soort", "Q"))[0], Language::Dutch), "Waarde niet toegestaan (P|T): Q");

@@ -84,51 +84,52 @@ TEST(Structure, EachChangeGivesExactlyThatRulesFindingWhereItLies) {
         Rule rule;
         std::int64_t line;
         std::int64_t column;
+        std::string_view message;  // in English
     } cases[] = {
         {"a tariff with no performance above it",
          [](Document& d) {
              d.lines.insert(d.lines.begin() + 7, "06B");
              return d.Text();
          },
-         Rule::RecordParent, 7, 0},
+         Rule::RecordParent, 7, 0, "record belongs under 04, which is missing before it"},
         {"a performance without its tariffs",
          [](Document& d) {
              d.lines.erase(d.lines.begin() + 8, d.lines.begin() + 10);
              return d.Text();
          },
-         Rule::RecordChildMissing, 7, 0},
+         Rule::RecordChildMissing, 7, 0, "too few 06 records under it: 0 of at least 1"},
         {"an insured without performances, the last record",
          [](Document& d) {
              d.lines.erase(d.lines.begin() + 7, d.lines.begin() + 10);
              return d.Text();
          },
-         Rule::RecordChildMissing, 6, 0},
+         Rule::RecordChildMissing, 6, 0, "too few 04 records under it: 0 of at least 1"},
         {"a fourth tariff under one performance",
          [](Document& d) {
              d.lines.insert(d.lines.begin() + 9, {"06B", "06B"});
              return d.Text();
          },
-         Rule::RecordChildExcess, 11, 0},
+         Rule::RecordChildExcess, 11, 0, "too many 06 records under 04: more than 3"},
         {"a record written twice",
          [](Document& d) {
              std::string text = d.Text();
              const std::size_t at = text.find("\n06") + 1;
              return text.insert(at, text.substr(at, 17));
          },
-         Rule::RecordDuplicate, 4, 0},
+         Rule::RecordDuplicate, 4, 0, "same record as the one before"},
         {"a detail number one too high",
          [](Document& d) {
              std::string text = d.Text();
              text.replace(text.find("020005") + 2, 4, "0006");
              return text;
          },
-         Rule::RecordSequence, 6, 2},
+         Rule::RecordSequence, 6, 2, "number not one up from the previous: 0006, expected 5"},
         {"a tariff of another insured than its performance",
          [](Document& d) {
              d.lines[9] = "06C";
              return d.Text();
          },
-         Rule::RecordKey, 9, 6},
+         Rule::RecordKey, 9, 6, "key differs: NR000C from record 04 at line 8"},
     };
     const Document correct;
     ASSERT_TRUE(Check(correct.Text()).empty()) << Describe(Check(correct.Text()));
@@ -140,6 +141,7 @@ TEST(Structure, EachChangeGivesExactlyThatRulesFindingWhereItLies) {
         EXPECT_EQ(findings[0].rule, c.rule) << RuleId(findings[0].rule);
         EXPECT_EQ(findings[0].line, c.line);
         EXPECT_EQ(findings[0].columnStart, c.column);
+        EXPECT_EQ(Message(findings[0], Language::English), c.message);
         EXPECT_FALSE(Message(findings[0], Language::Dutch).empty());
     }
 }

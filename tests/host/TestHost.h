@@ -314,4 +314,7 @@ private:
 // The folder of the running test program, where the DLLs are.
 std::filesystem::path ProgramFolder();
 
+// A window's text: a control's, a dialog's title.
+std::wstring WindowText(HWND window);
+
 }  // namespace korvex::testhost

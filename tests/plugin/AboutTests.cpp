@@ -20,11 +20,7 @@ namespace {
 
 constexpr int About = 4;
 
-std::wstring Text(HWND window) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)), L'\0');
-    ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()) + 1);
-    return text;
-}
+using korvex::testhost::WindowText;
 
 HWND AboutDialog() { return ::FindWindowW(nullptr, L"Over Korvex editor"); }
 HWND ChangelogDialog() { return ::FindWindowW(nullptr, L"Changelog"); }
@@ -63,10 +59,10 @@ TEST(AboutDialog, ShowsTheModuleVersionAndOpensTheChangelog) {
             about = AboutDialog();
             ASSERT_TRUE(about);
             EXPECT_EQ(::GetWindow(about, GW_OWNER), host.MainWindow());
-            EXPECT_EQ(Text(::GetDlgItem(about, IDC_LABEL_VERSIENUMMER)), L"1.9.0.0");
-            EXPECT_EQ(Text(::GetDlgItem(about, IDC_LABEL_AUTEUR)), L"Auteur:");
-            EXPECT_EQ(Text(::GetDlgItem(about, IDC_LABEL_VERSIE_ABOUT)), L"Versie:");
-            EXPECT_EQ(Text(::GetDlgItem(about, IDC_LABEL_DANK)).rfind(L"Met dank aan:", 0), 0u);
+            EXPECT_EQ(WindowText(::GetDlgItem(about, IDC_LABEL_VERSIENUMMER)), L"1.9.0.0");
+            EXPECT_EQ(WindowText(::GetDlgItem(about, IDC_LABEL_AUTEUR)), L"Auteur:");
+            EXPECT_EQ(WindowText(::GetDlgItem(about, IDC_LABEL_VERSIE_ABOUT)), L"Versie:");
+            EXPECT_EQ(WindowText(::GetDlgItem(about, IDC_LABEL_DANK)).rfind(L"Met dank aan:", 0), 0u);
             EXPECT_TRUE(::GetWindowLongPtrW(about, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
             EXPECT_FALSE(::GetWindowLongPtrW(about, GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
             PressEscape(about);
@@ -79,7 +75,7 @@ TEST(AboutDialog, ShowsTheModuleVersionAndOpensTheChangelog) {
             log = ChangelogDialog();
             ASSERT_TRUE(log);
             EXPECT_EQ(::GetWindow(log, GW_OWNER), about);
-            ExpectChangelog(Text(::GetDlgItem(log, IDC_CHANGELOG_TEXT)));
+            ExpectChangelog(WindowText(::GetDlgItem(log, IDC_CHANGELOG_TEXT)));
             // An edit changes only this copy.
             ::SendMessageW(::GetDlgItem(log, IDC_CHANGELOG_TEXT), WM_SETTEXT, 0,
                            reinterpret_cast<LPARAM>(L"overwritten"));
@@ -97,7 +93,7 @@ TEST(AboutDialog, ShowsTheModuleVersionAndOpensTheChangelog) {
         [&] {
             log = ChangelogDialog();
             ASSERT_TRUE(log);
-            ExpectChangelog(Text(::GetDlgItem(log, IDC_CHANGELOG_TEXT)));
+            ExpectChangelog(WindowText(::GetDlgItem(log, IDC_CHANGELOG_TEXT)));
             ::PostMessageW(log, WM_SYSCOMMAND, SC_CLOSE, 0);
         },
         [&] { ::PostMessageW(::GetDlgItem(about, IDC_BUTTON_SLUITEN), BM_CLICK, 0, 0); },

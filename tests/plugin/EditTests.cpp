@@ -25,11 +25,7 @@ constexpr int PasteField = 7;
 constexpr int UpdateTrailer = 8;
 constexpr UINT SCI_UNDO = 2176, SCI_SETREADONLY = 2171, SCI_COPYTEXT = 2420;
 
-std::wstring Text(HWND window) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)), L'\0');
-    ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()) + 1);
-    return text;
-}
+using korvex::testhost::WindowText;
 
 HWND Dialog() { return ::FindWindowW(L"#32770", L"Veld bewerken"); }
 HWND MessageBox() { return ::FindWindowW(L"#32770", L"Korvex"); }
@@ -39,7 +35,7 @@ std::wstring TakeMessage() {
     const HWND box = MessageBox();
     if (!box)
         return L"(no message)";
-    const std::wstring text = Text(::GetDlgItem(box, 0xFFFF));
+    const std::wstring text = WindowText(::GetDlgItem(box, 0xFFFF));
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     return text;
 }
@@ -85,19 +81,19 @@ TEST_F(Editing, TheDialogShowsTheFieldChecksAsTypedAndWritesExactlyItsCharacters
             dialog = Dialog();
             ASSERT_TRUE(dialog);
             EXPECT_EQ(::GetWindow(dialog, GW_OWNER), host.MainWindow());
-            EXPECT_EQ(Text(::GetDlgItem(dialog, IDC_EDITFIELD_NAAM)), L"Zorgverlenerscode 1e Hoofdbehandelaar");
-            EXPECT_EQ(Text(::GetDlgItem(dialog, IDC_EDITFIELD_PATROON)), L"NNNNNNNN");
-            EXPECT_EQ(Text(::GetDlgItem(dialog, IDC_EDITFIELD_HUIDIG)), L"[00000000]");
-            EXPECT_EQ(Text(::GetDlgItem(dialog, IDC_EDITFIELD_TYPE)).rfind(L"numeriek", 0), 0u);
+            EXPECT_EQ(WindowText(::GetDlgItem(dialog, IDC_EDITFIELD_NAAM)), L"Zorgverlenerscode 1e Hoofdbehandelaar");
+            EXPECT_EQ(WindowText(::GetDlgItem(dialog, IDC_EDITFIELD_PATROON)), L"NNNNNNNN");
+            EXPECT_EQ(WindowText(::GetDlgItem(dialog, IDC_EDITFIELD_HUIDIG)), L"[00000000]");
+            EXPECT_EQ(WindowText(::GetDlgItem(dialog, IDC_EDITFIELD_TYPE)).rfind(L"numeriek", 0), 0u);
             ::SetDlgItemTextW(dialog, IDC_EDITFIELD_NIEUW, L"123456789");
-            EXPECT_EQ(Text(::GetDlgItem(dialog, IDC_EDITFIELD_STATUS)),
+            EXPECT_EQ(WindowText(::GetDlgItem(dialog, IDC_EDITFIELD_STATUS)),
                       L"Past niet: te lang: 9 tekens, het veld heeft er 8");
             EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, IDOK)));
             ::SetDlgItemTextW(dialog, IDC_EDITFIELD_NIEUW, L"12a");
             EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, IDOK)));
             ::SetDlgItemTextW(dialog, IDC_EDITFIELD_NIEUW, L"1234");
-            EXPECT_EQ(Text(::GetDlgItem(dialog, IDC_EDITFIELD_WORDT)), L"[00001234]");
-            EXPECT_EQ(Text(::GetDlgItem(dialog, IDC_EDITFIELD_STATUS)), L"Past in het veld.");
+            EXPECT_EQ(WindowText(::GetDlgItem(dialog, IDC_EDITFIELD_WORDT)), L"[00001234]");
+            EXPECT_EQ(WindowText(::GetDlgItem(dialog, IDC_EDITFIELD_STATUS)), L"Past in het veld.");
             EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, IDOK)));
             ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
         },
@@ -161,7 +157,7 @@ TEST_F(Editing, ADoubleClickOnTheFieldListOpensTheDialogForThatField) {
     const LPARAM point = MAKELPARAM(item.left + 5, (item.top + item.bottom) / 2);
     std::wstring naam;
     DialogScript script({[&] {
-        naam = Text(::GetDlgItem(Dialog(), IDC_EDITFIELD_NAAM));
+        naam = WindowText(::GetDlgItem(Dialog(), IDC_EDITFIELD_NAAM));
         ::SetDlgItemTextW(Dialog(), IDC_EDITFIELD_NIEUW, L"P");
         ::PostMessageW(::GetDlgItem(Dialog(), IDOK), BM_CLICK, 0, 0);
     }});
@@ -188,7 +184,7 @@ TEST_F(Editing, InAUtf8DocumentTheFieldIsItsCharacters) {
     const std::int64_t voorletters = FieldStart(line, "02", "Voorletters Verzekerde") + 1;  // after the ü
     host.Caret(voorletters + 1);
     DialogScript script({[&] {
-        EXPECT_EQ(Text(::GetDlgItem(Dialog(), IDC_EDITFIELD_HUIDIG)), L"[111111]");
+        EXPECT_EQ(WindowText(::GetDlgItem(Dialog(), IDC_EDITFIELD_HUIDIG)), L"[111111]");
         ::SetDlgItemTextW(Dialog(), IDC_EDITFIELD_NIEUW, L"\u00C9J");
         ::PostMessageW(::GetDlgItem(Dialog(), IDOK), BM_CLICK, 0, 0);
     }});
@@ -198,7 +194,7 @@ TEST_F(Editing, InAUtf8DocumentTheFieldIsItsCharacters) {
 
     host.Caret(naam + 3);
     DialogScript again({[&] {
-        EXPECT_EQ(Text(::GetDlgItem(Dialog(), IDC_EDITFIELD_HUIDIG)), L"[M\u00FCller" + std::wstring(19, L' ') + L"]");
+        EXPECT_EQ(WindowText(::GetDlgItem(Dialog(), IDC_EDITFIELD_HUIDIG)), L"[M\u00FCller" + std::wstring(19, L' ') + L"]");
         ::SetDlgItemTextW(Dialog(), IDC_EDITFIELD_NIEUW, L"Jansen");
         ::PostMessageW(::GetDlgItem(Dialog(), IDOK), BM_CLICK, 0, 0);
     }});

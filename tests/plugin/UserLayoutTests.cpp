@@ -110,8 +110,7 @@ TEST_F(UserLayout, ABrokenLayoutLeavesTheBuiltInDefinitionAndTheAboutDialogNames
         ASSERT_NE(about, nullptr);
         const HWND box = ::GetDlgItem(about, IDC_LAYOUTS_TEXT);
         visible = Shown(box);
-        shown.resize(static_cast<std::size_t>(::GetWindowTextLengthW(box)) + 1);
-        shown.resize(static_cast<std::size_t>(::GetWindowTextW(box, shown.data(), static_cast<int>(shown.size()))));
+        shown = korvex::testhost::WindowText(box);
     }});
     script.Run([&] { host.RunCommand(4); });
     EXPECT_TRUE(visible);
