@@ -388,7 +388,7 @@ void Listing::End(const Totals& totals) {
         out << (dutch ? "geen bevindingen" : "no findings");
     else
         out << (dutch ? Plural(totals.findings, "bevinding", "bevindingen") : Plural(totals.findings, "finding", "findings"))
-            << (dutch ? " in " : " in ")
+            << " in "
             << (dutch ? Plural(totals.withFindings, "bestand", "bestanden")
                       : Plural(totals.withFindings, "file", "files"));
     if (totals.omitted > 0)

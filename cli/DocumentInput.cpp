@@ -29,10 +29,6 @@ namespace {
 // Names and arguments are shown whole: a path is rarely long, and one cut short names no file.
 constexpr std::size_t shownCharacters = 1024;
 
-std::string ErrorText(int error) {
-    return std::generic_category().message(error);
-}
-
 }  // namespace
 
 std::string DocumentInput::ShownName(std::string_view argument) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -15,6 +16,7 @@
 #include "cli/DocumentInput.h"
 #include "cli/Printable.h"
 #include "cli/Files.h"
+#include "cli/OptionValues.h"
 #include "cli/Subcommand.h"
 #include "cli/UserLayouts.h"
 #include "editing/FieldEdit.h"
@@ -148,30 +150,38 @@ ExitCode Refused(const Document& document, std::string_view reason, std::ostream
     return ExitCode::Faults;
 }
 
-ExitCode RunSet(const Options& options, std::ostream& out, std::ostream& err) {
-    UserLayouts userLayouts;
-    if (options.layoutsOption->count() > 0)
-        if (const ExitCode code = userLayouts.Install(options.layouts, err); code != ExitCode::Ok)
-            return code;
-    const std::optional<Document> document = ReadDocument(options, err);
-    if (!document)
-        return ExitCode::Unreadable;
+ExitCode RunSet(const Options& options, const Document& document, std::ostream& out, std::ostream& err) {
     std::string value = options.value;
-    if (document->encoding == Encoding::Windows1252) {
+    if (document.encoding == Encoding::Windows1252) {
         const std::optional<std::string> converted = ToWindows1252(value);
         if (!converted)
-            return Refused(*document, "the value has a character that a Windows-1252 document cannot hold", err);
+            return Refused(document, "the value has a character that a Windows-1252 document cannot hold", err);
         value = *converted;
     }
-    const editing::FieldEdit edit = editing::EditField(*document->bericht, document->bytes, document->encoding,
+    const editing::FieldEdit edit = editing::EditField(*document.bericht, document.bytes, document.encoding,
                                                        options.line - 1, options.field, value, checks::Language::English);
     if (!edit.refusal.empty())
-        return Refused(*document, "line " + std::to_string(options.line) + ": " + edit.refusal, err);
-    PrintChange(*document, edit.change, out);
-    return Write(options, *document, editing::Apply(document->bytes, {edit.edit}), out, err);
+        return Refused(document, "line " + std::to_string(options.line) + ": " + edit.refusal, err);
+    PrintChange(document, edit.change, out);
+    return Write(options, document, editing::Apply(document.bytes, {edit.edit}), out, err);
 }
 
-ExitCode RunTrailer(const Options& options, std::ostream& out, std::ostream& err) {
+ExitCode RunTrailer(const Options& options, const Document& document, std::ostream& out, std::ostream& err) {
+    const editing::TrailerUpdate update =
+        editing::UpdateTrailer(*document.bericht, document.bytes, document.encoding, checks::Language::English);
+    if (!update.refusal.empty())
+        return Refused(document, update.refusal, err);
+    for (const editing::Change& change : update.changes)
+        PrintChange(document, change, out);
+    if (update.changes.empty())
+        out << document.shown << ": the trailer is up to date\n";
+    return Write(options, document, editing::Apply(document.bytes, update.edits), out, err);
+}
+
+using RunEdit = ExitCode (*)(const Options&, const Document&, std::ostream& out, std::ostream& err);
+
+// The document read (recognised by the user's layouts too, with --layouts) and the edit run on it.
+ExitCode RunOnDocument(const Options& options, RunEdit run, std::ostream& out, std::ostream& err) {
     UserLayouts userLayouts;
     if (options.layoutsOption->count() > 0)
         if (const ExitCode code = userLayouts.Install(options.layouts, err); code != ExitCode::Ok)
@@ -179,15 +189,7 @@ ExitCode RunTrailer(const Options& options, std::ostream& out, std::ostream& err
     const std::optional<Document> document = ReadDocument(options, err);
     if (!document)
         return ExitCode::Unreadable;
-    const editing::TrailerUpdate update =
-        editing::UpdateTrailer(*document->bericht, document->bytes, document->encoding, checks::Language::English);
-    if (!update.refusal.empty())
-        return Refused(*document, update.refusal, err);
-    for (const editing::Change& change : update.changes)
-        PrintChange(*document, change, out);
-    if (update.changes.empty())
-        out << document->shown << ": the trailer is up to date\n";
-    return Write(options, *document, editing::Apply(document->bytes, update.edits), out, err);
+    return run(options, *document, out, err);
 }
 
 void AddCommonOptions(CLI::App& command, Options& options) {
@@ -211,6 +213,12 @@ constexpr std::string_view writing =
     "(unless --no-backup). Line ends and the encoding are kept: only the field's\n"
     "characters change, and a line's number of characters never does.\n";
 
+Subcommand EditCommand(CLI::App* command, std::shared_ptr<Options> options, RunEdit run) {
+    return {command, [options = std::move(options), run](std::ostream& out, std::ostream& err) {
+                return ReadingDocument(options->file, err, [&] { return RunOnDocument(*options, run, out, err); });
+            }};
+}
+
 }  // namespace
 
 Subcommand AddSet(CLI::App& korvex) {
@@ -228,12 +236,13 @@ Subcommand AddSet(CLI::App& korvex) {
         "\nExit status: 0 done; 1 the change is refused (the reason on standard error);\n"
         "2 bad usage or a file that cannot be read or recognised; 4 the output cannot be written.");
     AddCommonOptions(*command, *options);
-    command->add_option("--line", options->line, "The line, from 1")->required()->check(CLI::PositiveNumber);
+    command->add_option("--line", options->line, "The line, from 1")
+        ->required()
+        ->transform(DecimalNumber(1, "a line number"))
+        ->type_name("N");
     command->add_option("--field", options->field, "The field: its element number or its name")->required();
     command->add_option("--value", options->value, "The new value")->required();
-    return {command, [options](std::ostream& out, std::ostream& err) {
-                return ReadingDocument(options->file, err, [&] { return RunSet(*options, out, err); });
-            }};
+    return EditCommand(command, options, RunSet);
 }
 
 Subcommand AddTrailer(CLI::App& korvex) {
@@ -251,9 +260,7 @@ Subcommand AddTrailer(CLI::App& korvex) {
         "\nExit status: 0 done; 1 refused (the reason on standard error); 2 bad usage or\n"
         "a file that cannot be read or recognised; 4 the output cannot be written.");
     AddCommonOptions(*command, *options);
-    return {command, [options](std::ostream& out, std::ostream& err) {
-                return ReadingDocument(options->file, err, [&] { return RunTrailer(*options, out, err); });
-            }};
+    return EditCommand(command, options, RunTrailer);
 }
 
 }  // namespace korvex::cli

@@ -1,5 +1,6 @@
 #include "cli/Files.h"
 
+#include "cli/Printable.h"
 #include "cli/Words.h"
 
 #include <cerrno>
@@ -16,11 +17,11 @@
 
 namespace korvex::cli {
 
-namespace {
-
 std::string ErrorText(int error) {
     return std::generic_category().message(error);
 }
+
+namespace {
 
 // What lies at the path without following a symbolic link, in the words of a reason.
 std::string KindOf(std::filesystem::file_type type) {
@@ -185,6 +186,17 @@ std::string Shown(const std::filesystem::path& path) {
     } catch (const std::exception&) {
         return "?";
     }
+}
+
+bool IsFolderOption(std::string_view option, const std::string& folder, std::ostream& err) {
+    namespace fs = std::filesystem;
+    const fs::path path(folder);
+    std::error_code error;
+    if (fs::is_directory(path, error))
+        return true;
+    err << "korvex: " << option << ": " << (fs::exists(path, error) ? "not a folder: '" : "no folder named '")
+        << Printable(folder, 1024) << "'\n";
+    return false;
 }
 
 }  // namespace korvex::cli

@@ -4,10 +4,14 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 
 namespace korvex::cli {
+
+// The system's words for an errno value: "Permission denied".
+[[nodiscard]] std::string ErrorText(int error);
 
 // Opens a file to read, in binary. On failure null, and reason says why in the words
 // every command uses ("there is no such file", "this is a folder, not a file", "the file
@@ -28,5 +32,9 @@ namespace korvex::cli {
 
 // A path as given on the command line, as text to show (before Printable).
 [[nodiscard]] std::string Shown(const std::filesystem::path& path);
+
+// Whether the folder an option names (--layouts, --codes) is one; if not, says so on err:
+// "korvex: --layouts: no folder named 'DIR'" (or "not a folder: 'DIR'").
+[[nodiscard]] bool IsFolderOption(std::string_view option, const std::string& folder, std::ostream& err);
 
 }  // namespace korvex::cli

@@ -79,15 +79,11 @@ ExitCode Import(const Options& options, std::ostream& out, std::ostream& err) {
     std::string bytes;
     std::string reason;
     ImportResult result;
-    if (!ReadFilePart(sheet, ImportMaxFileBytes, bytes, reason)) {
+    // One byte past the limit is read, for ReadSheetBytes to refuse a larger file.
+    if (!ReadFilePart(sheet, ImportMaxFileBytes, bytes, reason))
         result.faults.push_back({ImportFaultKind::Unreadable, {}, reason});
-    } else if (bytes.size() > ImportMaxFileBytes) {
-        result.faults.push_back({ImportFaultKind::TooLarge, {},
-                                 "the file is larger than " + std::to_string(ImportMaxFileBytes / (1024 * 1024)) +
-                                     " MiB, too large for a record-layout sheet"});
-    } else {
+    else
         result = ImportTables(ReadSheetBytes(bytes), Shown(sheet.filename()));
-    }
     bytes = {};
     if (!result.bericht) {
         bool unreadable = false;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "cli/Files.h"
 #include "cli/Printable.h"
 #include "codelists/CodeList.h"
 
@@ -15,13 +16,9 @@ UserCodeLists::~UserCodeLists() {
 
 ExitCode UserCodeLists::Install(const std::string& folder, std::ostream& err) {
     namespace fs = std::filesystem;
-    const fs::path path(folder);
-    std::error_code error;
-    if (!fs::is_directory(path, error)) {
-        err << "korvex: --codes: " << (fs::exists(path, error) ? "not a folder: '" : "no folder named '")
-            << Printable(folder, 1024) << "'\n";
+    if (!IsFolderOption("--codes", folder, err))
         return ExitCode::Unreadable;
-    }
+    const fs::path path(folder);
     codelists::CodeListFolder loaded;
     try {
         loaded = codelists::LoadCodeListFolder(path);

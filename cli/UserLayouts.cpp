@@ -2,9 +2,9 @@
 
 #include <exception>
 #include <filesystem>
-#include <system_error>
 
 #include "catalogue/Berichtdefinities.h"
+#include "cli/Files.h"
 #include "cli/Printable.h"
 #include "layouts/LayoutFolder.h"
 
@@ -31,13 +31,9 @@ UserLayouts::~UserLayouts() {
 
 ExitCode UserLayouts::Install(const std::string& folder, std::ostream& err) {
     namespace fs = std::filesystem;
-    const fs::path path(folder);
-    std::error_code error;
-    if (!fs::is_directory(path, error)) {
-        err << "korvex: --layouts: " << (fs::exists(path, error) ? "not a folder: '" : "no folder named '")
-            << Printable(folder, 1024) << "'\n";
+    if (!IsFolderOption("--layouts", folder, err))
         return ExitCode::Unreadable;
-    }
+    const fs::path path(folder);
     LayoutFolder loaded = LoadLayoutFolder(path);
     if (loaded.error) {
         err << "korvex: --layouts: the folder '" << Printable(folder, 1024)

@@ -12,10 +12,6 @@ void SetLanguage(checks::Language language) noexcept {
     current = language;
 }
 
-checks::Language CurrentLanguage() noexcept {
-    return current;
-}
-
 std::string Words(std::string_view english, std::string_view dutch) {
     return std::string(current == checks::Language::Dutch ? dutch : english);
 }

@@ -11,7 +11,6 @@ namespace korvex::cli {
 
 // Set at the start of each command line (English) and by a command that takes --lang.
 void SetLanguage(checks::Language language) noexcept;
-[[nodiscard]] checks::Language CurrentLanguage() noexcept;
 
 // The English or the Dutch words, as the language is.
 [[nodiscard]] std::string Words(std::string_view english, std::string_view dutch);

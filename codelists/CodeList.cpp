@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "codelists/IsoCodes.h"
+#include "encoding/Encoding.h"
 
 namespace korvex::codelists {
 
@@ -91,20 +92,6 @@ bool IsDate(std::string_view text) noexcept {
     return month != 2 || day <= 28 || leap;
 }
 
-bool IsUtf8(std::string_view text) noexcept {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t extra = byte < 0x80 ? 0 : (byte >> 5) == 0x6 ? 1 : (byte >> 4) == 0xE ? 2 : (byte >> 3) == 0x1E ? 3 : 9;
-        if (extra == 9 || i + extra >= text.size() + (extra == 0 ? 1 : 0))
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 std::vector<std::string_view> SplitTabs(std::string_view line) {
     std::vector<std::string_view> columns;
     for (std::size_t from = 0;;) {
@@ -175,7 +162,7 @@ CodeList ReadCodeList(std::string_view file, std::string_view text, std::vector<
         fault(0, "the file's name gives no list name");
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
-    if (!IsUtf8(text))
+    if (encoding::FirstInvalidUtf8(text))
         fault(0, "not UTF-8 text");
 
     const std::size_t faultsBefore = faults.size();

@@ -147,13 +147,13 @@ FieldEdit EditFieldInLine(const Bericht& bericht, std::string_view lineBytes, En
 FieldEdit EditField(const Bericht& bericht, std::string_view document, Encoding encoding, std::int64_t line,
                     std::string_view field, std::string_view value, Language language) {
     FieldEdit result;
-    const std::vector<LineSpan> lines = SplitLines(document);
-    if (line < 0 || line >= static_cast<std::int64_t>(lines.size())) {
+    const std::optional<LineSpan> found = LineAt(document, line);
+    if (!found) {
         result.refusal = Say(language, "het document heeft geen regel ", "the document has no line ") +
                          std::to_string(line + 1);
         return result;
     }
-    const LineSpan span = lines[static_cast<std::size_t>(line)];
+    const LineSpan span = *found;
     const std::string_view lineBytes = document.substr(span.begin, span.length);
     const Regel* regel = bericht.FindRegel(lineBytes.substr(0, std::min<std::size_t>(2, lineBytes.size())));
     if (regel == nullptr) {

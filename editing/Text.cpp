@@ -10,20 +10,22 @@ std::optional<encoding::ByteRange> FieldBytes(std::string_view line, Encoding en
     return encoding::ColumnBytes(line, encoding, start, start + length);
 }
 
-std::vector<LineSpan> SplitLines(std::string_view document) {
-    std::vector<LineSpan> lines;
+std::optional<LineSpan> LineAt(std::string_view document, std::int64_t index) noexcept {
+    if (index < 0)
+        return std::nullopt;
     std::size_t begin = 0;
-    for (std::size_t at = 0; at < document.size(); ++at) {
-        if (document[at] != '\n' && document[at] != '\r')
-            continue;
-        lines.push_back({begin, at - begin});
-        if (document[at] == '\r' && at + 1 < document.size() && document[at + 1] == '\n')
-            ++at;
-        begin = at + 1;
+    for (std::int64_t at = 0;; ++at) {
+        const std::size_t end = document.find_first_of("\r\n", begin);
+        if (end == std::string_view::npos) {
+            // The rest is a line unless a line end closed the last: an empty document is one empty line.
+            if (at == index && (begin < document.size() || at == 0))
+                return LineSpan{begin, document.size() - begin};
+            return std::nullopt;
+        }
+        if (at == index)
+            return LineSpan{begin, end - begin};
+        begin = end + (document.substr(end, 2) == "\r\n" ? 2 : 1);
     }
-    if (begin < document.size() || lines.empty())
-        lines.push_back({begin, document.size() - begin});
-    return lines;
 }
 
 }  // namespace korvex::editing

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "encoding/Encoding.h"
 
@@ -26,6 +25,7 @@ struct LineSpan {
     std::size_t begin = 0;
     std::size_t length = 0;
 };
-[[nodiscard]] std::vector<LineSpan> SplitLines(std::string_view document);
+// Line `index` (from 0), found by reading up to it; none past the last.
+[[nodiscard]] std::optional<LineSpan> LineAt(std::string_view document, std::int64_t index) noexcept;
 
 }  // namespace korvex::editing

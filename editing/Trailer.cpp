@@ -1,6 +1,8 @@
 #include "editing/Trailer.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 
 #include "checks/DocumentCheck.h"
 #include "checks/Names.h"
@@ -72,8 +74,10 @@ TrailerUpdate UpdateTrailer(const Bericht& bericht, std::string_view document, E
                       std::string(unknown ? unknown->value.View() : std::string_view{}));
     }
 
-    const std::vector<LineSpan> lines = SplitLines(document);
-    const LineSpan span = lines.at(static_cast<std::size_t>(*tally.line));
+    const std::optional<LineSpan> found = LineAt(document, *tally.line);
+    if (!found)
+        throw std::out_of_range("the checker's trailer line is not in the document");
+    const LineSpan span = *found;
     const std::string_view line = document.substr(span.begin, span.length);
 
     // One field of the trailer: its new characters, if they differ.

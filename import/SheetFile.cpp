@@ -16,6 +16,10 @@ SheetFile Fault(ImportFaultKind kind, std::string message) {
 }  // namespace
 
 SheetFile ReadSheetBytes(std::string_view bytes) {
+    if (bytes.size() > ImportMaxFileBytes)
+        return Fault(ImportFaultKind::TooLarge, "the file is larger than " +
+                                                    std::to_string(ImportMaxFileBytes / (1024 * 1024)) +
+                                                    " MiB, too large for a record-layout sheet");
     constexpr std::string_view zip = "PK\x03\x04";
     constexpr std::string_view emptyZip = "PK\x05\x06";
     constexpr std::string_view compoundFile = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
@@ -50,10 +54,6 @@ SheetFile ReadSheetFile(const std::filesystem::path& path) {
     }
     if (in.bad())
         return Fault(ImportFaultKind::Unreadable, "the file cannot be read");
-    if (bytes.size() > ImportMaxFileBytes)
-        return Fault(ImportFaultKind::TooLarge, "the file is larger than " +
-                                                    std::to_string(ImportMaxFileBytes / (1024 * 1024)) +
-                                                    " MiB, too large for a record-layout sheet");
     return ReadSheetBytes(bytes);
 }
 

@@ -32,7 +32,7 @@ struct SheetFile {
 // Tells the format by the bytes, not by the name: a ZIP archive is read as an .xlsx
 // workbook, an Excel 97-2003 file is refused with the advice to save it as .xlsx, and
 // anything else is read as a tab-separated export (UTF-8, UTF-16 with its byte-order
-// mark, or else Windows-1252, as Vektis' exports are).
+// mark, or else Windows-1252, as Vektis' exports are). TooLarge beyond ImportMaxFileBytes.
 [[nodiscard]] SheetFile ReadSheetBytes(std::string_view bytes);
 
 // The same for a file; Unreadable when it cannot be read, TooLarge beyond ImportMaxFileBytes.

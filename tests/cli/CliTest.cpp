@@ -141,6 +141,8 @@ TEST(CliUsage, OptionValuesAreReadAsWrittenAndRefusedInPlainWords) {
         {{"show", "x.asc", "--line", "-3"}, "--line: '-3' is no number"},
         {{"show", "x.asc", "--line", "99999999999999999999"}, "--line: '99999999999999999999' is too large"},
         {{"show", "x.asc", "--line="}, "korvex: --line: a value is missing\n"},
+        {{"set", "x.asc", "--line", "0x2", "--field", "01", "--value", "9"},
+         "korvex: --line: '0x2' is no number; it takes a line number: a whole number from 1 up, in the digits 0-9\n"},
         {{"check", "--max-per-rule", "-1", "x.asc"},
          "--max-per-rule: '-1' is no number; it takes a count: a whole number from 0 up, in the digits 0-9\n"},
         {{"check", "--max-per-rule", "1.5", "x.asc"}, "'1.5' is no number"},

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,6 +19,7 @@
 #include "catalogue/Berichtdefinities.h"
 #include "checks/DocumentCheck.h"
 #include "RunTool.h"
+#include "ToolFolder.h"
 #include "cli/Commands.h"
 
 namespace korvex::cli {
@@ -47,27 +47,7 @@ private:
     std::streambuf* previous;
 };
 
-// A folder of its own for each test's files, removed afterwards.
-class DocumentCommands : public testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("korvex-cli-test-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    // Writes the bytes to a file of the folder; gives its path as the tool is given it.
-    std::string Write(std::string_view name, std::string_view bytes) const {
-        const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-
-    fs::path folder;
-};
+class DocumentCommands : public ToolFolder {};
 
 // What the summary says of GZ321's fields whose code lists are not public.
 constexpr std::string_view gz321ValuesUnchecked = "; 35 fields not checked for values (22 code lists unknown; see --codes)";

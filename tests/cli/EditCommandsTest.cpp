@@ -2,8 +2,6 @@
 // engine's GZ321 fixture: what they print, what they write and what they leave.
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +10,7 @@
 
 #include "Gz321Document.h"
 #include "RunTool.h"
+#include "ToolFolder.h"
 
 namespace korvex::cli {
 namespace {
@@ -19,28 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using checks::fixtures::Gz321Document;
 
-class EditCommands : public testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("korvex-edit-test-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    std::string Write(std::string_view name, std::string_view bytes) const {
-        const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-    static std::string Read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path folder;
-};
+class EditCommands : public ToolFolder {};
 
 // The fixture with a tariff record gone and an amount raised: two counters and the total wrong.
 std::string WrongTrailer(std::string_view lineEnd) {
@@ -155,6 +133,7 @@ TEST_F(EditCommands, SetWritesTheFieldPaddedAndRefusesWhatDoesNotFit) {
         {"2", "Geboortedatum", "1", "has no field Geboortedatum"},
         {"2", "Kenmerk Record", "03", "record kind"},
         {"4", "Naam", "x", "no line 4"},
+        {"010", "Naam", "x", "line 10: "},  // decimal, not the octal eight
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.err);

@@ -2,8 +2,6 @@
 // file goes, and what is never written over.
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -13,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "RunTool.h"
+#include "ToolFolder.h"
+#include "import/SheetFile.h"
 
 namespace korvex::cli {
 namespace {
@@ -21,27 +21,14 @@ namespace fs = std::filesystem;
 
 const fs::path fixtures = KORVEX_IMPORT_FIXTURES;
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class ImportOutput : public testing::Test {
+class ImportOutput : public ToolFolder {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("korvex-import-test-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder);
+        ToolFolder::SetUp();
         layout = RunTool({"import", (fixtures / "small.xlsx").string()}).out;
         ASSERT_NE(layout.find("standaard  ZZ901"), std::string::npos);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
 
-    fs::path folder;
     std::string layout;  // as written to standard output
 };
 
@@ -126,6 +113,15 @@ TEST_F(ImportOutput, LayoutCheckRefusesANameWithoutLayout) {
     EXPECT_EQ(wrong.err, "korvex: " + (folder / "ZZ901V0203.txt").string() + ": a layout file's name ends in .layout\n");
     const Result right = RunTool({"layout", "check", (folder / "ZZ901V0203.Layout").string()});
     EXPECT_EQ(right.code, ExitCode::Ok) << right.err;
+}
+
+// A sheet past the size any record-layout sheet has is refused before it is parsed.
+TEST_F(ImportOutput, RefusesASheetLargerThanTheLimit) {
+    const std::string sheet = Write("huge.txt", std::string(ImportMaxFileBytes + 1, 'x'));
+    const Result r = RunTool({"import", sheet});
+    EXPECT_EQ(r.code, ExitCode::Unreadable);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "korvex: " + sheet + ": the file is larger than 64 MiB, too large for a record-layout sheet\n");
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ TEST(CodeLists, AUserListIsReadStrictlyAndEveryFaultNamedWithItsLine) {
         {"a control character", "01\tE\x01n\n", 1},
         {"no codes", "# nothing\n", 0},
         {"not UTF-8", "01\tE\xE9n\n", 0},
+        {"an overlong UTF-8 form", "01\tE\xC0\xAFn\n", 0},
+        {"a UTF-8 surrogate", "01\tE\xED\xA0\x80n\n", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

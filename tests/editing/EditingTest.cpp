@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,6 +141,34 @@ TEST(FieldBytes, FindsAFieldAfterMultiByteCharacters) {
         if (c.found) {
             EXPECT_EQ(bytes->start, c.begin);
             EXPECT_EQ(bytes->end, c.end);
+        }
+    }
+}
+
+// Lines end at LF, CR LF or a lone CR, as the checks count them; a final line end starts none.
+TEST(LineAt, CountsLinesAsTheChecksDo) {
+    const struct {
+        std::string_view document;
+        std::int64_t index;
+        std::optional<std::string_view> line;  // none past the last
+    } cases[] = {
+        {"", 0, ""},
+        {"", 1, std::nullopt},
+        {"a\n", 0, "a"},
+        {"a\n", 1, std::nullopt},
+        {"a\r\n", 1, std::nullopt},
+        {"a\r\nb", 1, "b"},
+        {"a\rb\nc", 2, "c"},
+        {"a\n\nb", 1, ""},
+        {"a\n\nb", 2, "b"},
+        {"a\nb", -1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << testing::PrintToString(std::string(c.document)) << " line " << c.index);
+        const std::optional<LineSpan> span = LineAt(c.document, c.index);
+        ASSERT_EQ(span.has_value(), c.line.has_value());
+        if (span) {
+            EXPECT_EQ(c.document.substr(span->begin, span->length), *c.line);
         }
     }
 }
