@@ -66,6 +66,7 @@ BOOL isUnicode() noexcept { return TRUE; }
 void setInfo(NppData data) noexcept {
     Guarded([&] {
         PluginBase::nppData = data;
+        views = HostViews();  // a host of its own: views of its own
         Main::views = &views;
         Main::CommandMenuInit();
         CreateAfterClickWindow();

@@ -67,6 +67,8 @@ constexpr int MaxIndicator = 35;
 // --- Editor (Scintilla) messages, sent to the current view. ---
 namespace sci {
 constexpr UINT GETLENGTH = 2006;
+constexpr UINT GETDIRECTFUNCTION = 2184;
+constexpr UINT GETDIRECTPOINTER = 2185;
 constexpr UINT GOTOPOS = 2025;
 constexpr UINT GETCURLINE = 2027;
 constexpr UINT GETCURRENTPOS = 2008;

@@ -17,6 +17,23 @@ WPARAM W(Position value) noexcept { return static_cast<WPARAM>(value); }
 LPARAM L(Position value) noexcept { return static_cast<LPARAM>(value); }
 }  // namespace
 
+void ScintillaEditor::Target(HWND view) noexcept {
+    if (view == hwnd && (direct || !view))
+        return;
+    hwnd = view;
+    direct = nullptr;
+    directPointer = 0;
+    // The pair lives as long as the view does; a view that is gone answers 0.
+    if (!view || !::IsWindow(view))
+        return;
+    const LRESULT function = ::SendMessageW(view, sci::GETDIRECTFUNCTION, 0, 0);
+    const LRESULT pointer = ::SendMessageW(view, sci::GETDIRECTPOINTER, 0, 0);
+    if (function && pointer) {
+        direct = reinterpret_cast<DirectFunction>(function);
+        directPointer = pointer;
+    }
+}
+
 Position ScintillaEditor::CurrentPos() { return Call(sci::GETCURRENTPOS); }
 Line ScintillaEditor::LineFromPosition(Position position) { return Call(sci::LINEFROMPOSITION, W(position)); }
 Position ScintillaEditor::PositionFromLine(Line line) { return Call(sci::POSITIONFROMLINE, W(line)); }

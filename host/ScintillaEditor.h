@@ -9,8 +9,11 @@ namespace korvex::host {
 
 class ScintillaEditor final : public Editor {
 public:
-    explicit ScintillaEditor(HWND view = nullptr) noexcept : hwnd(view) {}
-    void Target(HWND view) noexcept { hwnd = view; }
+    explicit ScintillaEditor(HWND view = nullptr) noexcept { Target(view); }
+    // Aims at `view`, through the editor's direct function where it gives one:
+    // a message sent to the view passes every window procedure the host and
+    // other plug-ins put before it, which under Wine asks the server for each.
+    void Target(HWND view) noexcept;
 
     Position CurrentPos() override;
     Line LineFromPosition(Position position) override;
@@ -65,10 +68,13 @@ private:
     // The document's bytes [start, start + length) of a document of `size`
     // bytes, or none for a range outside it.
     std::string_view PointerWithin(Position start, Position length, Position size) const noexcept;
+    using DirectFunction = LRESULT(__cdecl*)(LPARAM, UINT, WPARAM, LPARAM);
     LRESULT Call(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const noexcept {
-        return ::SendMessageW(hwnd, message, wParam, lParam);
+        return direct ? direct(directPointer, message, wParam, lParam) : ::SendMessageW(hwnd, message, wParam, lParam);
     }
-    HWND hwnd;
+    HWND hwnd = nullptr;
+    DirectFunction direct = nullptr;
+    LPARAM directPointer = 0;
 };
 
 // The view the host names as current, asked afresh on every Current(). One

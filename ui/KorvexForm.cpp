@@ -1,6 +1,8 @@
 #include "ui/KorvexForm.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -96,16 +98,14 @@ KorvexForm* continuing = nullptr;  // the panel that runs the check
 constexpr UINT_PTR ShowTimer = 0x4B56;
 constexpr UINT ShowLatest = 30;  // milliseconds
 
-struct ListEntry {
-    std::wstring text;
-    LPARAM data;
-};
-
 // Fills a list with its redrawing held, measured in one device context, so
 // that it repaints once and not once per entry; sets its horizontal scroll
-// range to the widest entry, measured unless known, and answers it.
-int FillList(HWND list, std::span<const ListEntry> entries, int known = -1) noexcept {
+// range to the widest entry, measured unless known, and answers it. An entry
+// is known by its index: with data of its own, every entry removed would be
+// announced to the panel, which the host's window procedures pass on.
+int FillList(HWND list, std::span<const std::wstring> entries, int known = -1) noexcept {
     ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    ::DefWindowProcW(list, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
     ::SendMessageW(list, LB_INITSTORAGE, entries.size(), static_cast<LPARAM>(entries.size() * 64 * sizeof(wchar_t)));
     int widest = std::max(known, 0);
@@ -114,14 +114,13 @@ int FillList(HWND list, std::span<const ListEntry> entries, int known = -1) noex
     const HGDIOBJ previous = dc && font ? ::SelectObject(dc, font) : nullptr;
     // The list draws its text a few pixels in; leave that much to spare.
     const int spare = 2 * ::GetSystemMetrics(SM_CXEDGE) + 2;
-    for (const ListEntry& entry : entries) {
-        const LRESULT index = ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.text.c_str()));
+    for (const std::wstring& entry : entries) {
+        const LRESULT index = ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
         if (index < 0)  // LB_ERR, LB_ERRSPACE
             break;
-        ::SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(index), entry.data);
         if (dc) {
             RECT bounds{0, 0, 0, 0};
-            ::DrawTextW(dc, entry.text.c_str(), static_cast<int>(entry.text.size()), &bounds,
+            ::DrawTextW(dc, entry.c_str(), static_cast<int>(entry.size()), &bounds,
                         DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
             widest = std::max(widest, static_cast<int>(bounds.right - bounds.left) + spare);
         }
@@ -132,8 +131,17 @@ int FillList(HWND list, std::span<const ListEntry> entries, int known = -1) noex
         ::ReleaseDC(list, dc);
     ::SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
     ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(list, nullptr, TRUE);
+    ::DefWindowProcW(list, WM_SETREDRAW, TRUE, 0);
+    ::RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
     return widest;
+}
+
+// The index of an entry the user chose, if the list holds that many and so does `entries`.
+std::optional<std::size_t> ChosenEntry(HWND list, int index, std::size_t entries) noexcept {
+    const LRESULT count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+    if (index < 0 || count == LB_ERR || index >= count || static_cast<std::size_t>(index) >= entries)
+        return std::nullopt;
+    return static_cast<std::size_t>(index);
 }
 
 HFONT CreateHeadingFont(HWND window) noexcept {
@@ -214,6 +222,7 @@ INT_PTR KorvexForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         shownFields = wantedFields = nullptr;
         wantedSelection = nullptr;
         extents.clear();
+        labels.clear();
         if (continuing == this)
             continuing = nullptr;
         if (headingFont) {
@@ -241,9 +250,16 @@ void KorvexForm::OnInit() {
     for (const Placement& place : fixedPlaces)
         Place(::GetDlgItem(hwnd, place.id), scale.Rect(place.box));
 
-    for (const HWND list : {listBox1, findingsList})
-        if (list)
-            ::SetWindowSubclass(list, &KorvexForm::ListProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    // Subclassed by their window procedure, not by the common controls'
+    // subclassing: that asks for a window property on every message the list
+    // gets, which under Wine is a request to the server, tens per caret move.
+    for (const HWND list : {listBox1, findingsList}) {
+        if (!list)
+            continue;
+        ::SetWindowLongPtrW(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        listDefaults[list == listBox1 ? 0 : 1] = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KorvexForm::ListProc)));
+    }
     // A child window has no frame: its window is its client area. WM_SIZE
     // places the list and the headings.
     ::SetWindowPos(hwnd, nullptr, 0, 0, scale.X(InitialWidth), scale.Y(InitialHeight),
@@ -346,15 +362,21 @@ void KorvexForm::Show() noexcept {
     });
 }
 
-void KorvexForm::ApplyLabel(int id, const std::wstring& shown) {
+void KorvexForm::ApplyLabel(int id, const std::wstring& wanted) {
     if (!hwnd)
         return;
     // Most caret moves show what is shown already: a label set anew repaints.
-    const HWND label = ::GetDlgItem(hwnd, id);
-    std::wstring current(static_cast<std::size_t>(std::max(::GetWindowTextLengthW(label), 0)) + 1, L'\0');
-    current.resize(static_cast<std::size_t>(::GetWindowTextW(label, current.data(), static_cast<int>(current.size()))));
-    if (current != shown)
-        ::SetWindowTextW(label, shown.c_str());
+    // The label and its text are asked of the window once; asking again would
+    // cost requests to the server under Wine on every move.
+    auto [entry, first] = labels.try_emplace(id);
+    auto& [label, shown] = entry->second;
+    if (first) {
+        label = ::GetDlgItem(hwnd, id);
+        shown.resize(static_cast<std::size_t>(std::max(::GetWindowTextLengthW(label), 0)) + 1, L'\0');
+        shown.resize(static_cast<std::size_t>(::GetWindowTextW(label, shown.data(), static_cast<int>(shown.size()))));
+    }
+    if (shown != wanted && ::SetWindowTextW(label, wanted.c_str()))
+        shown = wanted;
 }
 
 void KorvexForm::UpdateRecord(Text record) {
@@ -422,10 +444,10 @@ void KorvexForm::ShowFindings(std::string_view summary, std::span<const FindingE
     ShowChecks(true);
     SetLabel(IDC_LABEL_CHECK, summary);
     findingPlaces.clear();
-    std::vector<ListEntry> entries;
+    std::vector<std::wstring> entries;
     entries.reserve(findings.size());
     for (const FindingEntry& finding : findings) {
-        entries.push_back({Utf16(finding.text), static_cast<LPARAM>(findingPlaces.size())});
+        entries.push_back(Utf16(finding.text));
         findingPlaces.emplace_back(finding.line, finding.column);
     }
     FillList(findingsList, entries);
@@ -494,13 +516,12 @@ void KorvexForm::ShowFieldList() {
     }
     // The entries are the catalogue's own fields; the catalogue outlives the list.
     const std::vector<Veld>& velden = *wantedFields;
-    std::vector<ListEntry> entries;
+    std::vector<std::wstring> entries;
     entries.reserve(velden.size());
     // Each named with its element number where the definition gives one, as rejections name it.
     for (const Veld& veld : velden)
-        entries.push_back({Utf16(veld.Nummer.empty() ? std::string(veld.ToString())
-                                                     : std::string(veld.Nummer) + "  " + std::string(veld.ToString())),
-                           reinterpret_cast<LPARAM>(&veld)});
+        entries.push_back(Utf16(veld.Nummer.empty() ? std::string(veld.ToString())
+                                                    : std::string(veld.Nummer) + "  " + std::string(veld.ToString())));
     const auto known = extents.find(velden.data());
     const int widest = FillList(listBox1, entries, known == extents.end() ? -1 : known->second);
     extents[velden.data()] = widest;
@@ -520,26 +541,27 @@ void KorvexForm::ShowSelection() {
             ::SendMessageW(listBox1, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
         return;
     }
-    const auto identity = reinterpret_cast<LRESULT>(wantedSelection);
+    // Entry i is field i of the fields shown.
+    const std::vector<Veld>* fields = shownFields;
+    const std::less<const Veld*> before;
+    if (!fields || before(wantedSelection, fields->data()) || !before(wantedSelection, fields->data() + fields->size()))
+        return;  // not an entry of the list: the selection stays as it was
+    const auto wanted = static_cast<LRESULT>(wantedSelection - fields->data());
     // A move within the field leaves its entry selected: selected anew, the
     // list would repaint it.
-    const LRESULT selected = ::SendMessageW(listBox1, LB_GETCURSEL, 0, 0);
-    if (selected != LB_ERR && ::SendMessageW(listBox1, LB_GETITEMDATA, static_cast<WPARAM>(selected), 0) == identity)
+    if (::SendMessageW(listBox1, LB_GETCURSEL, 0, 0) == wanted)
         return;
-    const LRESULT count = ::SendMessageW(listBox1, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        if (::SendMessageW(listBox1, LB_GETITEMDATA, static_cast<WPARAM>(i), 0) == identity) {
-            ::SendMessageW(listBox1, LB_SETCURSEL, static_cast<WPARAM>(i), 0);  // scrolls it into view
-            return;
-        }
-    }
-    // Not an entry of the list: the selection stays as it was.
+    if (wanted < ::SendMessageW(listBox1, LB_GETCOUNT, 0, 0))
+        ::SendMessageW(listBox1, LB_SETCURSEL, static_cast<WPARAM>(wanted), 0);  // scrolls it into view
 }
 
-LRESULT CALLBACK KorvexForm::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                      DWORD_PTR form) noexcept {
-    KorvexForm& self = *reinterpret_cast<KorvexForm*>(form);
-    const auto passOn = [&]() noexcept { return ::DefSubclassProc(list, message, wParam, lParam); };
+LRESULT CALLBACK KorvexForm::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    auto* form = reinterpret_cast<KorvexForm*>(::GetWindowLongPtrW(list, GWLP_USERDATA));
+    const WNDPROC original = form ? form->listDefaults[list == form->listBox1 ? 0 : 1] : nullptr;
+    if (!original)
+        return ::DefWindowProcW(list, message, wParam, lParam);
+    KorvexForm& self = *form;
+    const auto passOn = [&]() noexcept { return ::CallWindowProcW(original, list, message, wParam, lParam); };
     try {
         switch (message) {
         case WM_LBUTTONDOWN:
@@ -563,7 +585,10 @@ LRESULT CALLBACK KorvexForm::ListProc(HWND list, UINT message, WPARAM wParam, LP
             self.pressedList = nullptr;
             return passOn();
         case WM_NCDESTROY:
-            ::RemoveWindowSubclass(list, &KorvexForm::ListProc, 0);
+            // Given back unless someone has subclassed the list since.
+            if (::GetWindowLongPtrW(list, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&KorvexForm::ListProc))
+                ::SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+            ::SetWindowLongPtrW(list, GWLP_USERDATA, 0);
             return passOn();
         default:
             return passOn();
@@ -597,19 +622,18 @@ void KorvexForm::OnListButtonUp(HWND list, POINT point) {
 }
 
 void KorvexForm::FindingClick(int index) {
-    const LRESULT data = ::SendMessageW(findingsList, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
-    if (data == LB_ERR || data < 0 || static_cast<std::size_t>(data) >= findingPlaces.size())
+    const auto chosen = ChosenEntry(findingsList, index, findingPlaces.size());
+    if (!chosen)
         return;
-    const auto [line, column] = findingPlaces[static_cast<std::size_t>(data)];
+    const auto [line, column] = findingPlaces[*chosen];
     Main::FindingClick(line, column);
 }
 
 void KorvexForm::listBox1_Click(int index) {
-    const LRESULT data = ::SendMessageW(listBox1, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
-    const auto* entry = reinterpret_cast<const Veld*>(data);
-    if (data == LB_ERR || !entry)
-        return;
-    Main::FieldListClick(*entry);
+    const std::vector<Veld>* fields = shownFields;
+    const auto chosen = fields ? ChosenEntry(listBox1, index, fields->size()) : std::nullopt;
+    if (chosen)
+        Main::FieldListClick((*fields)[*chosen]);
 }
 
 }  // namespace korvex::ui

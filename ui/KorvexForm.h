@@ -58,8 +58,7 @@ public:
 private:
     template <class Form>
     friend INT_PTR CALLBACK FormProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-    static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                     DWORD_PTR form) noexcept;
+    static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void OnInit();
     void Arrange(int width, int height) noexcept;
@@ -80,6 +79,8 @@ private:
     HWND listBox1 = nullptr;
     HWND findingsList = nullptr;
     HFONT headingFont = nullptr;
+    // The lists' own procedures, which ListProc passes on to: field list, findings.
+    WNDPROC listDefaults[2] = {nullptr, nullptr};
     HWND pressedList = nullptr; // the left button went down on this list
     bool fieldDoubleClicked = false;  // and it was the second click on the field list
     const Veld* detailsShown = nullptr;  // whose details the labels show; null: none
@@ -89,6 +90,7 @@ private:
     bool holding = false;
     bool pending = false;  // wanted differs from what the controls may show
     std::map<int, std::wstring> wantedLabels;  // set since the last Show
+    std::map<int, std::pair<HWND, std::wstring>> labels;  // each label applied so far, and its text
     // The field list: the catalogue's fields of one record, or none.
     const std::vector<Veld>* wantedFields = nullptr;
     const std::vector<Veld>* shownFields = nullptr;

@@ -251,11 +251,16 @@ TEST_F(PanelTest, TextsFromTheCatalogueAreShownAsUnicode) {
 }
 
 TEST_F(PanelTest, EntriesAreTheCatalogueFieldsInRecordOrder) {
+    const wchar_t* const names[] = {L"Kenmerk record", L"Reserve", L"Cli\u00ebntnummer", L"Reserve",
+                                    L"Temperatuur in \u00b0C, na\u00efef"};
     ASSERT_EQ(Count(), 5);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(::SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0),
-                  reinterpret_cast<LRESULT>(&record.Velden[static_cast<std::size_t>(i)]));
+        wchar_t entry[64] = {};
+        ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
+        EXPECT_STREQ(entry, names[i]);
+        // An entry carries no data: removing it would be announced to the panel.
+        EXPECT_EQ(::SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0), 0);
     }
     form.ClearFields();
     EXPECT_EQ(Count(), 0);
