@@ -34,11 +34,13 @@ void ClearIndicator(Editor& editor, DocumentBounds& bounds, int indicator) {
     const Position length = bounds.Length();
     if (walk.runs.empty() && walk.end >= length)
         return;
+    // One request over all the runs: where the indicator is not set, clearing
+    // changes nothing, and the editor redraws only from the first change to
+    // the last. A request per run would cost the host a redraw request each.
+    const Position start = walk.runs.empty() ? walk.end : walk.runs.front().start;
+    const Position end = walk.end < length ? length : walk.runs.back().start + walk.runs.back().length;
     editor.SetIndicatorCurrent(indicator);
-    for (const Span& run : walk.runs)
-        editor.IndicatorClearRange(run.start, run.length);
-    if (walk.end < length)
-        editor.IndicatorClearRange(walk.end, length - walk.end);
+    editor.IndicatorClearRange(start, end - start);
 }
 
 }  // namespace korvex

@@ -277,8 +277,8 @@ TEST_F(Update, SendsItsRequestsInOrder) {
         "panel.ShowFields(3)",
         "panel.UpdateAlgemeen(TOY01,7,2,Prestatierecord)",
         // The header line's colours go (its code field, under the caret, had
-        // none), the detail line gets them.
-        "SetIndicatorCurrent(1)", "IndicatorClearRange(0,2)", "IndicatorClearRange(9,3)",
+        // none), a request per colour over its runs; the detail line gets them.
+        "SetIndicatorCurrent(1)", "IndicatorClearRange(0,12)",
         "SetIndicatorCurrent(3)", "IndicatorClearRange(5,2)",
         "SetIndicatorCurrent(4)", "IndicatorClearRange(7,2)",
         "SetIndicatorCurrent(1)", "IndicatorFillRange(13,2)", "SetIndicatorCurrent(2)", "IndicatorFillRange(15,2)",
