@@ -100,12 +100,18 @@ constexpr UINT ShowLatest = 30;  // milliseconds
 
 // Fills a list with its redrawing held, measured in one device context, so
 // that it repaints once and not once per entry; sets its horizontal scroll
-// range to the widest entry, measured unless known, and answers it. An entry
-// is known by its index: with data of its own, every entry removed would be
-// announced to the panel, which the host's window procedures pass on.
-int FillList(HWND list, std::span<const std::wstring> entries, int known = -1) noexcept {
+// range to the widest entry, measured unless known, selects `selected` (none
+// if -1), and answers the widest. An entry is known by its index: with data
+// of its own, every entry removed would be announced to the panel, which the
+// host's window procedures pass on.
+int FillList(HWND list, std::span<const std::wstring> entries, int known = -1, int selected = -1) noexcept {
+    // The list holds only its contents' repaint; its scroll bars it draws at
+    // once, each time their range changes. Out of sight for the window
+    // manager as well until it is filled, it draws them once, with the rest.
+    const bool shown = ::IsWindowVisible(list) != FALSE;
     ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    ::DefWindowProcW(list, WM_SETREDRAW, FALSE, 0);
+    if (shown)
+        ::DefWindowProcW(list, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
     ::SendMessageW(list, LB_INITSTORAGE, entries.size(), static_cast<LPARAM>(entries.size() * 64 * sizeof(wchar_t)));
     int widest = std::max(known, 0);
@@ -130,9 +136,15 @@ int FillList(HWND list, std::span<const std::wstring> entries, int known = -1) n
     if (dc)
         ::ReleaseDC(list, dc);
     ::SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
+    if (selected >= 0)  // scrolled into view, drawn with the rest
+        ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    ::DefWindowProcW(list, WM_SETREDRAW, TRUE, 0);
-    ::RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    if (shown) {
+        ::DefWindowProcW(list, WM_SETREDRAW, TRUE, 0);
+        ::RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    } else {
+        ::InvalidateRect(list, nullptr, TRUE);
+    }
     return widest;
 }
 
@@ -523,7 +535,8 @@ void KorvexForm::ShowFieldList() {
         entries.push_back(Utf16(veld.Nummer.empty() ? std::string(veld.ToString())
                                                     : std::string(veld.Nummer) + "  " + std::string(veld.ToString())));
     const auto known = extents.find(velden.data());
-    const int widest = FillList(listBox1, entries, known == extents.end() ? -1 : known->second);
+    const int widest = FillList(listBox1, entries, known == extents.end() ? -1 : known->second,
+                                selectionWanted ? WantedEntry() : -1);
     extents[velden.data()] = widest;
 }
 
@@ -531,6 +544,16 @@ void KorvexForm::SelectField(const Veld& veld) {
     wantedSelection = &veld;
     selectionWanted = true;
     Changed();
+}
+
+int KorvexForm::WantedEntry() const noexcept {
+    // Entry i is field i of the fields shown.
+    const std::vector<Veld>* fields = shownFields;
+    const std::less<const Veld*> before;
+    if (!wantedSelection || !fields || before(wantedSelection, fields->data()) ||
+        !before(wantedSelection, fields->data() + fields->size()))
+        return -1;
+    return static_cast<int>(wantedSelection - fields->data());
 }
 
 void KorvexForm::ShowSelection() {
@@ -541,12 +564,9 @@ void KorvexForm::ShowSelection() {
             ::SendMessageW(listBox1, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
         return;
     }
-    // Entry i is field i of the fields shown.
-    const std::vector<Veld>* fields = shownFields;
-    const std::less<const Veld*> before;
-    if (!fields || before(wantedSelection, fields->data()) || !before(wantedSelection, fields->data() + fields->size()))
+    const LRESULT wanted = WantedEntry();
+    if (wanted < 0)
         return;  // not an entry of the list: the selection stays as it was
-    const auto wanted = static_cast<LRESULT>(wantedSelection - fields->data());
     // A move within the field leaves its entry selected: selected anew, the
     // list would repaint it.
     if (::SendMessageW(listBox1, LB_GETCURSEL, 0, 0) == wanted)

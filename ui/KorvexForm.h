@@ -70,6 +70,7 @@ private:
     void Show() noexcept;
     void ShowFieldList();
     void ShowSelection();
+    int WantedEntry() const noexcept;  // the list entry of the wanted selection, or -1
     void OnListButtonUp(HWND list, POINT point);
     void listBox1_Click(int index);
     void FindingClick(int index);
