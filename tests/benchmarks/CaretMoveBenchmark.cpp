@@ -16,8 +16,11 @@
 // Korvex adds to the median move without it. The machine may be shared: a move
 // that waited for another process shows in the median before the fastest.
 //   KorvexCaretBenchmark [moves per measurement, default 200] [megabytes, default 100] [small|large]
-// The last runs one of the two documents: after a file check the DLL outlives
-// its host, so the other document's hosts may find its state.
+//                        [setup, e.g. "on"] [move, e.g. "arrows, across kinds"]
+// The third runs one of the two documents: after a file check the DLL
+// outlives its host, so the other document's hosts may find its state. The
+// last two measure one setup or one kind of move only (the others show "-"),
+// as tools/caret-benchmark.sh does to count what a move asks of Wine.
 //
 // Not Google Benchmark: every figure needs a host of its own, loaded with the
 // document once, and the comparison between hosts is the result.
@@ -125,6 +128,7 @@ std::int64_t Now() {
 }
 
 struct Figures {
+    bool measured = false;
     double median = 0, fastest = 0;  // milliseconds per move, until all is done
     double viewMedian = 0;           // until the view's last paint
     double paints = 0;               // the view's paints per move
@@ -168,6 +172,7 @@ Figures Measure(TestHost& host, const Moves& moves, int count) {
         viewTimes.push_back(Seconds((painted > start ? painted : end) - start) * 1000.0);
     }
     Figures figures;
+    figures.measured = true;
     figures.processor = (ThreadMilliseconds() - processorBefore) / count;
     figures.paints = static_cast<double>(host.Paints() + TestHost::AbandonedPaints() - paintsBefore) / count;
     figures.fastest = *std::min_element(times.begin(), times.end());
@@ -211,6 +216,8 @@ int main(int argc, char** argv) {
                 "then the host's processor time per move (on average) and what Korvex adds to it.\n\n",
                 count);
     const std::string only = argc > 3 ? argv[3] : "";
+    const std::string onlySetup = argc > 4 ? argv[4] : "";
+    const std::string onlyMove = argc > 5 ? argv[5] : "";
     for (const Scene& scene : scenes) {
         if ((only == "small" && &scene != &scenes[0]) || (only == "large" && &scene != &scenes[1]))
             continue;
@@ -218,7 +225,12 @@ int main(int argc, char** argv) {
         const std::string name = scene.name[0] ? scene.name : std::to_string(megabytes) + " MB";
         std::vector<std::vector<Figures>> results;  // [setup][moves]
         std::vector<Moves> kinds;
+        kinds = MovesFor(scene, 1, 0);  // the names; placed once a host has the document
         for (const Setup& setup : setups) {
+            if (!onlySetup.empty() && onlySetup != setup.name) {
+                results.emplace_back(kinds.size());
+                continue;
+            }
             Options options;
             options.loadPlugin = setup.load;
             options.realHostSize = true;
@@ -259,7 +271,7 @@ int main(int argc, char** argv) {
             kinds = MovesFor(scene, lines, host.Sci(sci::POSITIONFROMLINE, static_cast<WPARAM>(lines - 2)));
             std::vector<Figures> row;
             for (const Moves& moves : kinds)
-                row.push_back(Measure(host, moves, count));
+                row.push_back(onlyMove.empty() || onlyMove == moves.name ? Measure(host, moves, count) : Figures{});
             results.push_back(row);
         }
         std::printf("%s (%zu bytes)\n%-24s", name.c_str(), text.size(), "move");
@@ -270,7 +282,10 @@ int main(int argc, char** argv) {
             std::printf("%-24s", kinds[k].name);
             for (std::size_t s = 0; s < setupCount; ++s) {
                 const Figures& f = results[s][k];
-                std::printf(" %7.2f /%6.2f  %5.2fp", f.median, f.fastest, f.paints);
+                if (f.measured)
+                    std::printf(" %7.2f /%6.2f  %5.2fp", f.median, f.fastest, f.paints);
+                else
+                    std::printf(" %23s", "-");
             }
             // A figure per setup, and beside each but the first what it adds to
             // the same move without Korvex, in `compared`.
@@ -278,7 +293,9 @@ int main(int argc, char** argv) {
                 std::printf("\n%-24s", label);
                 for (std::size_t s = 0; s < setupCount; ++s) {
                     const Figures& f = results[s][k];
-                    if (s == 0)
+                    if (!f.measured)
+                        std::printf(" %22s", "-");
+                    else if (s == 0 || !results[0][k].measured)
                         std::printf(" %7.2f %14s", f.*shown, "");
                     else
                         std::printf(" %7.2f  %+7.2f      ", f.*shown, f.*compared - results[0][k].*compared);

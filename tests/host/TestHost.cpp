@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include <commctrl.h>
 
@@ -76,7 +77,15 @@ void CountWholeViewRepaints(HMODULE editor) {
     throw std::runtime_error("Scintilla.dll does not import GetDC");
 }
 
+// The editor's messages a view got while the plug-in handled one of its
+// notifications: what the plug-in sent through the window instead of the
+// editor's direct function.
+bool inPluginNotification = false;
+int editorMessagesFromPlugin = 0;
+
 LRESULT CALLBACK PaintWatchProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (inPluginNotification && message >= 2000 && message < 5000)
+        ++editorMessagesFromPlugin;
     if (message == WM_PAINT) {
         HWND outer = paintingView;
         paintingView = view;
@@ -440,6 +449,10 @@ void TestHost::NotifyDoubleClick(std::int64_t position, int modifiers, HWND from
     if (beNotified)
         beNotified(&notification);
     Pump();
+}
+
+int TestHost::EditorMessagesFromPlugin() noexcept {
+    return editorMessagesFromPlugin;
 }
 
 void TestHost::Pump() {
@@ -908,8 +921,11 @@ LRESULT TestHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ::QueryPerformanceCounter(&now);
             lastPaintTicks = now.QuadPart;
         }
-        if (beNotified && !shutDown)
+        if (beNotified && !shutDown) {
+            const bool outer = std::exchange(inPluginNotification, true);
             beNotified(notification);
+            inPluginNotification = outer;
+        }
         if (header->code == scn::DOUBLECLICK)
             AfterDoubleClick(*notification);
         if (header->code == sci::PAINTED && onPainted && !shutDown)

@@ -235,6 +235,9 @@ public:
     // the area it was painting, and did again over the whole view: each costs
     // a second paint that SCN_PAINTED does not show. Counted in the process.
     [[nodiscard]] static int AbandonedPaints() noexcept;
+    // The editor's messages the views got through their window while the
+    // plug-in handled an editor notification, since the program started.
+    [[nodiscard]] static int EditorMessagesFromPlugin() noexcept;
     // The performance counter when the last of them came.
     [[nodiscard]] std::int64_t LastPaintTicks() const noexcept { return lastPaintTicks; }
 

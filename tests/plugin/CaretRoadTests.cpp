@@ -290,6 +290,7 @@ std::string AlternatingKinds() {
 struct PaintCount {
     int painted = 0;    // SCN_PAINTED
     int abandoned = 0;  // paints redone over the whole view
+    int messages = 0;   // the editor's messages Korvex sent through the view's window
 };
 
 // Each move of a sequence, the view painted after it: what it cost in paints.
@@ -309,10 +310,11 @@ std::vector<PaintCount> PaintsPerMove(TestHost& host, std::int64_t start,
     settle();
     std::vector<PaintCount> counts;
     for (int i = 0; i < moves; ++i) {
-        const PaintCount before{host.Paints(), TestHost::AbandonedPaints()};
+        const PaintCount before{host.Paints(), TestHost::AbandonedPaints(), TestHost::EditorMessagesFromPlugin()};
         move(host, i);
         settle();
-        counts.push_back({host.Paints() - before.painted, TestHost::AbandonedPaints() - before.abandoned});
+        counts.push_back({host.Paints() - before.painted, TestHost::AbandonedPaints() - before.abandoned,
+                          TestHost::EditorMessagesFromPlugin() - before.messages});
     }
     return counts;
 }
@@ -366,6 +368,9 @@ TEST(CaretMovePaints, EveryMovePaintsTheViewAsWithoutKorvex) {
             for (std::size_t i = 0; i < with.size(); ++i) {
                 EXPECT_EQ(with[i].abandoned, 0) << "move " << i;
                 EXPECT_EQ(with[i].painted, without[i].painted) << "move " << i;
+                // Under Wine a message through the view's window procedures
+                // costs requests to the server: Korvex calls the editor directly.
+                EXPECT_EQ(with[i].messages, 0) << "move " << i;
             }
         }
     }
