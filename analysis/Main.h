@@ -150,7 +150,9 @@ public:
 
     static void SetupStyles();
     // Colours the caret line's fields; columns: that line's, where the caller has them.
-    static void DoAlternateStyling(LineColumns* columns = nullptr);
+    // Colours the caret line's fields but `uncoloured`, which keeps none;
+    // answers whether the walk over the line met it.
+    static bool DoAlternateStyling(LineColumns* columns = nullptr, const Veld* uncoloured = nullptr);
     static void RemoveIndicators(Position start, Position length);
     [[nodiscard]] static std::int32_t GetIndicator(std::int32_t input) noexcept;
 

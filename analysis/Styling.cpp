@@ -145,9 +145,9 @@ void Main::RemoveIndicators(Position start, Position length) {
     }
 }
 
-void Main::DoAlternateStyling(LineColumns* columns) {
+bool Main::DoAlternateStyling(LineColumns* columns, const Veld* uncoloured) {
     if (!regel)
-        return;
+        return false;
     Editor& editor = views->Current();
     const Position position = editor.CurrentPos();
     const Line line = editor.LineFromPosition(position);
@@ -162,18 +162,24 @@ void Main::DoAlternateStyling(LineColumns* columns) {
     const Position lineLength = columns->Length();
     std::int32_t loopPos = 0;
     std::int32_t counter = 0;
+    bool met = false;
     // A field of length 0 would be found again at the same column for ever.
     for (int budget = 100; loopPos < lineLength && budget > 0; --budget) {
         const Veld* veld = regel->FindVeldStartingAt(loopPos);
         if (!veld)
             break;  // past the record's last field: the rest stays unpainted
         // The field starts at loopPos; on a short line it is cut at the line end.
-        const Span painted = bounds.Clamp(columns->Field(*veld));
-        editor.SetIndicatorCurrent(GetIndicator(counter++));
-        editor.IndicatorFillRange(painted.start, painted.length);
+        const int indicator = GetIndicator(counter++);
+        met = met || veld == uncoloured;
+        if (veld != uncoloured) {
+            const Span painted = bounds.Clamp(columns->Field(*veld));
+            editor.SetIndicatorCurrent(indicator);
+            editor.IndicatorFillRange(painted.start, painted.length);
+        }
         loopPos += veld->Lengte;  // the full width, not the cut one
     }
     previousLine = line;
+    return met;
 }
 
 }  // namespace korvex

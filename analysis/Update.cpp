@@ -106,14 +106,16 @@ void PaintColours(Editor& editor, DocumentBounds& bounds, const Wanted& wanted, 
     const bool sameLine = fresh && Main::previousLine == wanted.line && painted->regel == Main::regel;
     if (sameLine && painted->uncoloured == wanted.veld)
         return;
-    if (sameLine) {
-        // The caret moved within the line: only the gap moves.
-        if (painted->uncoloured)
-            if (const auto colour = ColourOf(*Main::regel, *painted->uncoloured))
-                Fill(editor, *colour, bounds.Clamp(wanted.columns->Field(*painted->uncoloured)));
-    } else {
+    if (!sameLine) {
+        // Each field filled but the one under the caret: a fill and a clear
+        // would each have the editor redraw it.
         ClearColours(editor, bounds);
-        Main::DoAlternateStyling(wanted.columns);
+        if (Main::DoAlternateStyling(wanted.columns, wanted.veld) || !wanted.veld)
+            return;
+    } else if (painted->uncoloured) {
+        // The caret moved within the line: only the gap moves.
+        if (const auto colour = ColourOf(*Main::regel, *painted->uncoloured))
+            Fill(editor, *colour, bounds.Clamp(wanted.columns->Field(*painted->uncoloured)));
     }
     // The field under the caret shows the box and the highlight instead of its colour.
     if (wanted.veld)

@@ -281,10 +281,8 @@ TEST_F(Update, SendsItsRequestsInOrder) {
         "SetIndicatorCurrent(1)", "IndicatorClearRange(0,12)",
         "SetIndicatorCurrent(3)", "IndicatorClearRange(5,2)",
         "SetIndicatorCurrent(4)", "IndicatorClearRange(7,2)",
+        // The field under the caret gets no colour: it takes the mark from the header's field.
         "SetIndicatorCurrent(1)", "IndicatorFillRange(13,2)", "SetIndicatorCurrent(2)", "IndicatorFillRange(15,2)",
-        "SetIndicatorCurrent(3)", "IndicatorFillRange(17,4)",
-        // The field under the caret loses its colour and takes the mark from the header's field.
-        "SetIndicatorCurrent(3)", "IndicatorClearRange(17,4)",
         "SetIndicatorCurrent(0)", "IndicatorClearRange(2,3)", "StartStyling(2)", "SetStyling(3,0)",
         "SetIndicatorCurrent(0)", "IndicatorFillRange(17,4)", "StartStyling(17)", "SetStyling(4,1)",
         "panel.SelectField(Bedrag)", "panel.UpdateVeld(NNNN,C)"));
