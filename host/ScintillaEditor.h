@@ -69,8 +69,11 @@ private:
     // bytes, or none for a range outside it.
     std::string_view PointerWithin(Position start, Position length, Position size) const noexcept;
     using DirectFunction = LRESULT(__cdecl*)(LPARAM, UINT, WPARAM, LPARAM);
+    // The direct function only while the view lives: a message to a view
+    // that is gone does nothing, a call through its pointer would crash.
     LRESULT Call(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const noexcept {
-        return direct ? direct(directPointer, message, wParam, lParam) : ::SendMessageW(hwnd, message, wParam, lParam);
+        return direct && ::IsWindow(hwnd) ? direct(directPointer, message, wParam, lParam)
+                                          : ::SendMessageW(hwnd, message, wParam, lParam);
     }
     HWND hwnd = nullptr;
     DirectFunction direct = nullptr;
