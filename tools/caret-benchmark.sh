@@ -5,6 +5,8 @@
 #   bash tools/caret-benchmark.sh --requests SETUP MOVE  the Wine server requests one
 #                                                        move makes, by kind, e.g.
 #                                                        --requests on "arrows, across kinds"
+#                                                        (the 9 kB document; KORVEX_BENCHMARK_DOCUMENT=large
+#                                                        and KORVEX_BENCHMARK_MEGABYTES for the other)
 #
 # Wine asks its server, another process, for most window operations. On a
 # machine whose idle processors sleep deeply (a virtual machine, as CI's),
