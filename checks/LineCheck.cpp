@@ -37,29 +37,25 @@ bool InRange(std::string_view text, int low, int high) noexcept {
     return value >= low && value <= high;
 }
 
-// A Gregorian date; there is no year 0. In one pass: it runs on every date of
-// every line.
-[[gnu::always_inline]] inline bool IsDate(std::string_view eejjmmdd) noexcept {
-    if (eejjmmdd.size() != 8)
-        return false;
-    unsigned digit[8];
-    bool other = false;
-    for (std::size_t i = 0; i < 8; ++i) {
-        digit[i] = static_cast<unsigned char>(eejjmmdd[i]) - static_cast<unsigned>('0');
-        other |= digit[i] > 9;
-    }
-    if (other)
-        return false;
-    const unsigned year = digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3];
-    const unsigned month = digit[4] * 10 + digit[5];
-    const unsigned day = digit[6] * 10 + digit[7];
+// Eight digits that are a Gregorian date; there is no year 0. The year is read
+// only for 29 February: this runs on every date of every line.
+bool IsDateOfDigits(const char* p) noexcept {
+    const auto digit = [&](int i) { return static_cast<unsigned>(p[i] - '0'); };
+    const unsigned month = digit(4) * 10 + digit(5);
+    const unsigned day = digit(6) * 10 + digit(7);
     constexpr unsigned daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year == 0 || month < 1 || month > 12 || day < 1)
+    if (month < 1 || month > 12 || day < 1 || std::memcmp(p, "0000", 4) == 0)
         return false;
     if (day <= daysIn[month - 1])
         return true;
+    const unsigned year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && day == 29 && leap;
+}
+
+// Any value: eight bytes, all digits, a date.
+[[gnu::always_inline]] inline bool IsDate(std::string_view eejjmmdd) noexcept {
+    return eejjmmdd.size() == 8 && AllDigits(eejjmmdd) && IsDateOfDigits(eejjmmdd.data());
 }
 
 // Hours, minutes and (with seconds) seconds of a time of day.
@@ -293,21 +289,6 @@ void Leave(RecordRules& record, const FieldRule& rule, const Asked& asked) {
     } else {
         record.unsettled.push_back(rule);
     }
-}
-
-// A date of eight digits: the test of IsDate, the year read only for 29 February.
-bool IsDateOfDigits(const char* p) noexcept {
-    const auto digit = [&](int i) { return static_cast<unsigned>(p[i] - '0'); };
-    const unsigned month = digit(4) * 10 + digit(5);
-    const unsigned day = digit(6) * 10 + digit(7);
-    constexpr unsigned daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || std::memcmp(p, "0000", 4) == 0)
-        return false;
-    if (day <= daysIn[month - 1])
-        return true;
-    const unsigned year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && day == 29 && leap;
 }
 
 // The eleven-test of digits: PassesElevenTest without looking for other bytes.
