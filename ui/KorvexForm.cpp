@@ -384,8 +384,7 @@ void KorvexForm::ApplyLabel(int id, const std::wstring& wanted) {
     auto& [label, shown] = entry->second;
     if (first) {
         label = ::GetDlgItem(hwnd, id);
-        shown.resize(static_cast<std::size_t>(std::max(::GetWindowTextLengthW(label), 0)) + 1, L'\0');
-        shown.resize(static_cast<std::size_t>(::GetWindowTextW(label, shown.data(), static_cast<int>(shown.size()))));
+        shown = WindowText(label);
     }
     if (shown != wanted && ::SetWindowTextW(label, wanted.c_str()))
         shown = wanted;
