@@ -534,8 +534,9 @@ void KorvexForm::ShowFieldList() {
         entries.push_back(Utf16(veld.Nummer.empty() ? std::string(veld.ToString())
                                                     : std::string(veld.Nummer) + "  " + std::string(veld.ToString())));
     const auto known = extents.find(velden.data());
+    // The refill shows the wanted selection: ShowSelection has nothing left to do.
     const int widest = FillList(listBox1, entries, known == extents.end() ? -1 : known->second,
-                                selectionWanted ? WantedEntry() : -1);
+                                std::exchange(selectionWanted, false) ? WantedEntry() : -1);
     extents[velden.data()] = widest;
 }
 
