@@ -149,9 +149,9 @@ public:
     static std::string GetSubstringFromOpenDocument(std::int64_t start, std::int64_t end);
 
     static void SetupStyles();
-    // Colours the caret line's fields; columns: that line's, where the caller has them.
     // Colours the caret line's fields but `uncoloured`, which keeps none;
-    // answers whether the walk over the line met it.
+    // columns: that line's, where the caller has them. Answers whether the
+    // walk over the line met `uncoloured`.
     static bool DoAlternateStyling(LineColumns* columns = nullptr, const Veld* uncoloured = nullptr);
     static void RemoveIndicators(Position start, Position length);
     [[nodiscard]] static std::int32_t GetIndicator(std::int32_t input) noexcept;

@@ -105,25 +105,17 @@ Character NextUtf8(std::string_view bytes) noexcept {
 
 bool IsAscii(std::string_view bytes) noexcept {
     std::size_t i = 0;
-    // The tool asks it of every slice of a file: 64 bytes a branch.
-    for (; i + 64 <= bytes.size(); i += 64) {
 #if defined(__SSE2__)
+    // The tool asks it of every slice of a file: 64 bytes a branch where the
+    // processor has SSE2 (every x86-64 does), else the eight-byte steps alone.
+    for (; i + 64 <= bytes.size(); i += 64) {
         const auto at = [&](std::size_t k) {
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i + k));
         };
         if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(at(0), at(16)), _mm_or_si128(at(32), at(48)))) != 0)
             return false;
-#else
-        std::uint64_t any = 0;
-        for (std::size_t k = 0; k < 64; k += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes.data() + i + k, 8);
-            any |= word;
-        }
-        if ((any & 0x8080808080808080ULL) != 0)
-            return false;
-#endif
     }
+#endif
     for (; i + 8 <= bytes.size(); i += 8)
         if (!AsciiWord(bytes.data() + i))
             return false;

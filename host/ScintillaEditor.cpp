@@ -18,7 +18,8 @@ LPARAM L(Position value) noexcept { return static_cast<LPARAM>(value); }
 }  // namespace
 
 void ScintillaEditor::Target(HWND view) noexcept {
-    if (view == hwnd && (direct || !view))
+    // Asked once per view: a view that gives no direct function is sent messages.
+    if (view == hwnd)
         return;
     hwnd = view;
     direct = nullptr;

@@ -36,17 +36,19 @@ session() {  # COMMAND...
 
 if [ "${1:-}" = --requests ]; then
     [ $# -eq 3 ] || { echo "usage: caret-benchmark.sh --requests SETUP MOVE" >&2; exit 2; }
-    # The server traces every request; the difference between 60 moves and 20
-    # leaves out what starting the host and loading the document ask.
-    count() {  # MOVES
-        WINEDEBUG=+server session wine "$exe" "$1" "${KORVEX_BENCHMARK_MEGABYTES:-100}" "${KORVEX_BENCHMARK_DOCUMENT:-small}" "$2" "$3" 2>&1 >/dev/null |
+    # The server traces every request; the difference between many moves and
+    # few leaves out what starting the host and loading the document ask.
+    few=20 many=60
+    count() {  # MOVES SETUP MOVE
+        WINEDEBUG=+server session wine "$exe" "$1" "${KORVEX_BENCHMARK_MEGABYTES:-100}" \
+            "${KORVEX_BENCHMARK_DOCUMENT:-small}" "$2" "$3" 2>&1 >/dev/null |
             sed -n 's/^[0-9a-f]*: \([a-z_]*\)(.*/\1/p' | sort | uniq -c
     }
-    few=$(count 20 "$2" "$3")
-    many=$(count 60 "$2" "$3")
+    before=$(count "$few" "$2" "$3")
+    after=$(count "$many" "$2" "$3")
     echo "Wine server requests per move, $2, $3:"
-    join -a 2 -1 2 -2 2 -e 0 -o 0,1.1,2.1 <(sort -k 2 <<<"$few") <(sort -k 2 <<<"$many") |
-        awk '{ d = ($3 - $2) / 40; total += d; if (d >= 0.5) printf "%8.1f  %s\n", d, $1 }
+    join -a 2 -1 2 -2 2 -e 0 -o 0,1.1,2.1 <(sort -k 2 <<<"$before") <(sort -k 2 <<<"$after") |
+        awk -v moves=$((many - few)) '{ d = ($3 - $2) / moves; total += d; if (d >= 0.5) printf "%8.1f  %s\n", d, $1 }
              END { printf "%8.1f  all\n", total }' | sort -rn
     exit 0
 fi

@@ -118,10 +118,7 @@ void EditFieldForm::OnInit() {
 }
 
 std::wstring EditFieldForm::Value() const {
-    const HWND edit = ::GetDlgItem(hwnd, IDC_EDITFIELD_NIEUW);
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(edit)), L'\0');
-    ::GetWindowTextW(edit, text.data(), static_cast<int>(text.size()) + 1);
-    return text;
+    return WindowText(::GetDlgItem(hwnd, IDC_EDITFIELD_NIEUW));
 }
 
 void EditFieldForm::OnValueChanged() {

@@ -384,8 +384,7 @@ void KorvexForm::ApplyLabel(int id, const std::wstring& wanted) {
     auto& [label, shown] = entry->second;
     if (first) {
         label = ::GetDlgItem(hwnd, id);
-        shown.resize(static_cast<std::size_t>(std::max(::GetWindowTextLengthW(label), 0)) + 1, L'\0');
-        shown.resize(static_cast<std::size_t>(::GetWindowTextW(label, shown.data(), static_cast<int>(shown.size()))));
+        shown = WindowText(label);
     }
     if (shown != wanted && ::SetWindowTextW(label, wanted.c_str()))
         shown = wanted;
@@ -535,8 +534,9 @@ void KorvexForm::ShowFieldList() {
         entries.push_back(Utf16(veld.Nummer.empty() ? std::string(veld.ToString())
                                                     : std::string(veld.Nummer) + "  " + std::string(veld.ToString())));
     const auto known = extents.find(velden.data());
+    // The refill shows the wanted selection: ShowSelection has nothing left to do.
     const int widest = FillList(listBox1, entries, known == extents.end() ? -1 : known->second,
-                                selectionWanted ? WantedEntry() : -1);
+                                std::exchange(selectionWanted, false) ? WantedEntry() : -1);
     extents[velden.data()] = widest;
 }
 

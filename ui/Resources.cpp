@@ -29,6 +29,12 @@ std::wstring Utf16(std::string_view utf8) {
     return Wide(utf8, CP_UTF8);
 }
 
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(std::max(::GetWindowTextLengthW(window), 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 std::wstring LoadText(UINT id) {
     const wchar_t* text = nullptr;
     // With a zero buffer size LoadString hands out a pointer into the resource.

@@ -13,6 +13,8 @@ namespace korvex::ui {
 [[nodiscard]] std::wstring Utf16(std::string_view utf8);
 // The same for bytes in another code page (a document's ANSI text).
 [[nodiscard]] std::wstring Wide(std::string_view bytes, UINT codePage);
+// A window's text: a label's, an edit box's.
+[[nodiscard]] std::wstring WindowText(HWND window);
 
 // A string of the string table; empty when it is missing.
 [[nodiscard]] std::wstring LoadText(UINT id);

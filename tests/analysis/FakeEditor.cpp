@@ -548,7 +548,9 @@ Colour FakeEditor::StyleGetBack(int style) {
 int FakeEditor::TextWidth(int style, const char* text) {
     Record("TextWidth", {style});
     const auto letters = static_cast<int>(std::strlen(text));
-    return letters * (8 + (StyleGetBold(style) ? boldExtraWidth : 0));
+    // The style's bold read without a request of its own: the real editor measures, it is not asked.
+    const bool bold = Defined(styleDefinitions, style, &StyleDefinition::bold, false);
+    return letters * (8 + (bold ? boldExtraWidth : 0));
 }
 
 bool FakeEditor::StyleGetBold(int style) {

@@ -179,6 +179,29 @@ TEST_F(Styling, AlternateColouringPaintsEveryFieldButTheCaretsOne) {
     }
 }
 
+// A user's layout may let fields overlap. The walk over the line colours the
+// fields it steps on; a field under the caret that it steps over is left
+// with no colour of its own where it lies under another's.
+TEST_F(Styling, TheCaretsFieldKeepsNoColourWhereTheWalkStepsOverIt) {
+    static const struct Overlapping final : Bericht {
+        Overlapping() {
+            Standaard = "TOY01";
+            Versie = "07";
+            Subversie = "02";
+            Codes = {"TOY"};
+            // "Binnen" lies inside "Over" and comes first: the caret at column 4 is in it.
+            Regels = {{"04", "Prestatierecord",
+                       {{"Kenmerk Record", 2, 0, 2, "", "M"}, {"Binnen", 2, 3, 5, "", "O"}, {"Over", 4, 2, 6, "", "O"}}}};
+        }
+    } overlapping;
+    Main::alternateStylingEnabled = true;
+    Open(WithDetail("04XY1234"), 0, &overlapping);
+    UpdateAt(line1 + 4);
+    // Walked: "Kenmerk Record" first colour, "Over" second; "Binnen", the
+    // second field of the record, loses the second colour where it lies.
+    ExpectPictures(1, {"---XX---", "XX------", "--X--X--", "--------", "--------"});
+}
+
 TEST_F(Styling, ColoursFollowTheCaret) {
     Main::alternateStylingEnabled = true;
     Open(document, 0);

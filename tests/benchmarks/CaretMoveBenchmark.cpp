@@ -224,8 +224,7 @@ int main(int argc, char** argv) {
         const std::string text = Document(scene.bytes, scene.period);
         const std::string name = scene.name[0] ? scene.name : std::to_string(megabytes) + " MB";
         std::vector<std::vector<Figures>> results;  // [setup][moves]
-        std::vector<Moves> kinds;
-        kinds = MovesFor(scene, 1, 0);  // the names; placed once a host has the document
+        std::vector<Moves> kinds = MovesFor(scene, 1, 0);  // the names; placed once a host has the document
         for (const Setup& setup : setups) {
             if (!onlySetup.empty() && onlySetup != setup.name) {
                 results.emplace_back(kinds.size());

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "RunTool.h"
+#include "ToolFolder.h"
 #include "cli/Commands.h"
 #include "cli/Printable.h"
 
@@ -236,15 +237,14 @@ TEST(CliEcho, PrintableEscapesAndCutsByCharacter) {
         EXPECT_EQ(Printable(c.text), c.shown);
 }
 
+// A folder of its own for each test's layouts, removed however the test ends.
+class CliUserLayouts : public ToolFolder {};
+
 // The user's layouts are the registry's for one command only: in a process that runs
 // more (this test's), the next command sees the built-in definitions alone.
-TEST(CliCatalogue, ListsUserLayoutsForThatCommandOnly) {
+TEST_F(CliUserLayouts, ListsUserLayoutsForThatCommandOnly) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / "korvex-cli-test-layouts";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::ifstream in(fs::path(KORVEX_SOURCE_DIR) / "catalogue" / "layouts" / "GZ340V0100.layout", std::ios::binary);
-    std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string layout = Read(fs::path(KORVEX_SOURCE_DIR) / "catalogue" / "layouts" / "GZ340V0100.layout");
     const std::size_t at = layout.find("Reserve");
     ASSERT_NE(at, std::string::npos);
     layout.replace(at, 7, "Eigen veld");
@@ -257,16 +257,11 @@ TEST(CliCatalogue, ListsUserLayoutsForThatCommandOnly) {
     const Result builtIn = RunTool({"catalogue", "GZ340V0100"});
     EXPECT_EQ(builtIn.out.find("\tEigen veld\t"), std::string::npos) << builtIn.out;
     EXPECT_EQ(Lines(builtIn.out).size(), Lines(user.out).size());
-    fs::remove_all(folder);
 }
 
 // What the sheets say of fields and records, from a user's layout: the four columns, and
 // the record tree with --structure.
-TEST(CliCatalogue, ListsNumberTypeKeyCodeListAndTheRecordTree) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / "korvex-cli-test-structure";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+TEST_F(CliUserLayouts, ListsNumberTypeKeyCodeListAndTheRecordTree) {
     std::ofstream(folder / "ZZ301V0100.layout", std::ios::binary)
         << "standaard ZZ301\nversie 01\nsubversie 00\ncodes 901\n"
            "kolommen start eind lengte type patroon verplicht nummer sleutel codelijst naam\n"
@@ -300,7 +295,6 @@ TEST(CliCatalogue, ListsNumberTypeKeyCodeListAndTheRecordTree) {
     const Result noClass = RunTool({"catalogue", "--structure"});
     EXPECT_EQ(noClass.code, ExitCode::Usage);
     EXPECT_NE(noClass.err.find("--structure needs a CLASS"), std::string::npos) << noClass.err;
-    fs::remove_all(folder);
 }
 
 TEST(CliCatalogue, ReportsAFailedWrite) {

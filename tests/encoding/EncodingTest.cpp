@@ -110,6 +110,23 @@ TEST(Encoding, WritesUtf8AsWindows1252WhereItCan) {
     EXPECT_EQ(Utf8ToWindows1252("a\xC3"), std::nullopt);       // no UTF-8
 }
 
+// A byte from 0x80 up anywhere, in a 64-byte block, an eight-byte step or the tail,
+// makes the text not ASCII; 0x7F and shorter texts than a block are ASCII.
+TEST(Encoding, IsAsciiFindsAHighByteAtEveryOffset) {
+    for (std::size_t size = 0; size <= 140; ++size) {
+        SCOPED_TRACE(testing::Message() << size << " bytes");
+        std::string text(size, '\x7F');
+        EXPECT_TRUE(IsAscii(text));
+        for (std::size_t at = 0; at < size; ++at) {
+            for (const char high : {'\x80', '\xFF'}) {
+                text[at] = high;
+                EXPECT_FALSE(IsAscii(text)) << "at " << at;
+            }
+            text[at] = '\x7F';
+        }
+    }
+}
+
 TEST(Encoding, DecidesAutoOnValidityAndMultiByteCharacters) {
     const auto decide = [](std::string_view text) {
         Utf8Reader reader;
