@@ -97,6 +97,7 @@ KorvexForm* continuing = nullptr;  // the panel that runs the check
 // host not pass the view's paint on.
 constexpr UINT_PTR ShowTimer = 0x4B56;
 constexpr UINT ShowLatest = 30;  // milliseconds
+constexpr UINT ShowAfterPaint = WM_APP + 3;
 
 // Fills a list with its redrawing held, measured in one device context, so
 // that it repaints once and not once per entry; sets its horizontal scroll
@@ -205,6 +206,11 @@ INT_PTR KorvexForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         Show();
         return TRUE;
+    case ShowAfterPaint:
+        showPosted = false;
+        if (pending && !holding)
+            Show();
+        return TRUE;
     case ContinueCheck:
         host::Guarded([this] {
             if (Main::ContinueFileCheck(CheckSlice))
@@ -228,6 +234,7 @@ INT_PTR KorvexForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         listBox1 = nullptr;
         findingsList = nullptr;
         pressedList = nullptr;
+        showPosted = false;  // gone with the window
         detailsShown = nullptr;
         checksShown = false;
         findingPlaces.clear();
@@ -356,8 +363,15 @@ void KorvexForm::Release() noexcept {
         ::SetTimer(hwnd, ShowTimer, ShowLatest, nullptr);
 }
 
+// The panel is shown once the view's paint is over, not from within it: a
+// label a control paints at once would otherwise reach the screen together
+// with the view's lines. Under Wine what one paint drew is copied to the
+// screen as one rectangle, from the caret's line to the panel's top.
 void KorvexForm::ViewPainted() noexcept {
-    if (pending && !holding)
+    if (!pending || holding || showPosted)
+        return;
+    showPosted = hwnd && ::PostMessageW(hwnd, ShowAfterPaint, 0, 0);
+    if (!showPosted)
         Show();
 }
 

@@ -46,11 +46,11 @@ public:
     void HideChecks() override;
 
     // A caret move's update: what it tells the panel is kept, not shown,
-    // until Release; then it is shown once the view has painted the move
-    // (ViewPainted), or shortly after at the latest. A burst of moves (key
-    // repeat) so shows only where the caret came to rest, and the editor
-    // draws the move first. Whatever else reaches the panel shows at once,
-    // with what was kept before it.
+    // until Release; then it is shown once the view has painted the move and
+    // ended that paint (ViewPainted), or shortly after at the latest. A burst
+    // of moves (key repeat) so shows only where the caret came to rest, and
+    // the editor draws the move first. Whatever else reaches the panel shows
+    // at once, with what was kept before it.
     void Hold() noexcept { holding = true; }
     void Release() noexcept;
     void ViewPainted() noexcept;
@@ -90,6 +90,7 @@ private:
 
     bool holding = false;
     bool pending = false;  // wanted differs from what the controls may show
+    bool showPosted = false;  // a Show is on its way, after the view's paint
     std::map<int, std::wstring> wantedLabels;  // set since the last Show
     std::map<int, std::pair<HWND, std::wstring>> labels;  // each label applied so far, and its text
     // The field list: the catalogue's fields of one record, or none.
