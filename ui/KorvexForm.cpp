@@ -206,11 +206,6 @@ INT_PTR KorvexForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         Show();
         return TRUE;
-    case ShowAfterPaint:
-        showPosted = false;
-        if (pending && !holding)
-            Show();
-        return TRUE;
     case ContinueCheck:
         host::Guarded([this] {
             if (Main::ContinueFileCheck(CheckSlice))
@@ -365,14 +360,35 @@ void KorvexForm::Release() noexcept {
 
 // The panel is shown once the view's paint is over, not from within it: a
 // label a control paints at once would otherwise reach the screen together
-// with the view's lines. Under Wine what one paint drew is copied to the
-// screen as one rectangle, from the caret's line to the panel's top.
+// with the view's lines (under Wine what one paint drew is copied to the
+// screen as one rectangle, from the caret's line to the panel's top). A move
+// that changes nothing the panel shows, as most moves within a field, needs
+// no message. The message goes to the field list, whose procedure is ours
+// alone: the host's own procedure on the panel (for its dark mode) would make
+// it cost several requests to the server under Wine.
 void KorvexForm::ViewPainted() noexcept {
     if (!pending || holding || showPosted)
         return;
-    showPosted = hwnd && ::PostMessageW(hwnd, ShowAfterPaint, 0, 0);
+    showPosted = listBox1 && ShowChanges() && ::PostMessageW(listBox1, ShowAfterPaint, 0, 0);
     if (!showPosted)
         Show();
+}
+
+bool KorvexForm::ShowChanges() const noexcept {
+    if (wantedFields != shownFields)
+        return true;
+    for (const auto& [id, text] : wantedLabels) {
+        const auto shown = labels.find(id);
+        if (shown == labels.end() || shown->second.second != text)
+            return true;
+    }
+    if (!selectionWanted || !listBox1)
+        return false;
+    const LRESULT selected = ::SendMessageW(listBox1, LB_GETCURSEL, 0, 0);
+    if (!wantedSelection)
+        return selected != LB_ERR;
+    const int wanted = WantedEntry();
+    return wanted >= 0 && selected != wanted;
 }
 
 void KorvexForm::Show() noexcept {
@@ -614,6 +630,11 @@ LRESULT CALLBACK KorvexForm::ListProc(HWND list, UINT message, WPARAM wParam, LP
                 self.OnListButtonUp(list, {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
             return result;
         }
+        case ShowAfterPaint:
+            self.showPosted = false;
+            if (self.pending && !self.holding)
+                self.Show();
+            return 0;
         case WM_CAPTURECHANGED:
         case WM_CANCELMODE:
             self.pressedList = nullptr;

@@ -68,6 +68,7 @@ private:
     void ApplyLabel(int id, const std::wstring& text);
     void Changed() noexcept;
     void Show() noexcept;
+    bool ShowChanges() const noexcept;  // whether Show would change what a control shows
     void ShowFieldList();
     void ShowSelection();
     int WantedEntry() const noexcept;  // the list entry of the wanted selection, or -1
