@@ -382,13 +382,7 @@ bool KorvexForm::ShowChanges() const noexcept {
         if (shown == labels.end() || shown->second.second != text)
             return true;
     }
-    if (!selectionWanted || !listBox1)
-        return false;
-    const LRESULT selected = ::SendMessageW(listBox1, LB_GETCURSEL, 0, 0);
-    if (!wantedSelection)
-        return selected != LB_ERR;
-    const int wanted = WantedEntry();
-    return wanted >= 0 && selected != wanted;
+    return SelectionToSet().has_value();
 }
 
 void KorvexForm::Show() noexcept {
@@ -586,23 +580,28 @@ int KorvexForm::WantedEntry() const noexcept {
     return static_cast<int>(wantedSelection - fields->data());
 }
 
-void KorvexForm::ShowSelection() {
-    if (!listBox1 || !std::exchange(selectionWanted, false))
-        return;
-    if (!wantedSelection) {
-        if (::SendMessageW(listBox1, LB_GETCURSEL, 0, 0) != LB_ERR)
-            ::SendMessageW(listBox1, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-        return;
-    }
+std::optional<LRESULT> KorvexForm::SelectionToSet() const noexcept {
+    if (!listBox1 || !selectionWanted)
+        return std::nullopt;
+    const LRESULT selected = ::SendMessageW(listBox1, LB_GETCURSEL, 0, 0);
+    if (!wantedSelection)
+        return selected != LB_ERR ? std::optional<LRESULT>(-1) : std::nullopt;
+    // Not an entry of the list: the selection stays as it was. A move within
+    // the field leaves its entry selected: selected anew, the list would
+    // repaint it.
     const LRESULT wanted = WantedEntry();
-    if (wanted < 0)
-        return;  // not an entry of the list: the selection stays as it was
-    // A move within the field leaves its entry selected: selected anew, the
-    // list would repaint it.
-    if (::SendMessageW(listBox1, LB_GETCURSEL, 0, 0) == wanted)
+    if (wanted < 0 || wanted == selected || wanted >= ::SendMessageW(listBox1, LB_GETCOUNT, 0, 0))
+        return std::nullopt;
+    return wanted;
+}
+
+void KorvexForm::ShowSelection() {
+    if (!listBox1)
         return;
-    if (wanted < ::SendMessageW(listBox1, LB_GETCOUNT, 0, 0))
-        ::SendMessageW(listBox1, LB_SETCURSEL, static_cast<WPARAM>(wanted), 0);  // scrolls it into view
+    const std::optional<LRESULT> entry = SelectionToSet();
+    selectionWanted = false;
+    if (entry)
+        ::SendMessageW(listBox1, LB_SETCURSEL, static_cast<WPARAM>(*entry), 0);  // scrolls it into view
 }
 
 LRESULT CALLBACK KorvexForm::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) noexcept {

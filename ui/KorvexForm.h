@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,9 @@ private:
     void ShowFieldList();
     void ShowSelection();
     int WantedEntry() const noexcept;  // the list entry of the wanted selection, or -1
+    // The entry to select (-1: none) for the list to show the wanted
+    // selection; nothing where it shows it already, or cannot.
+    std::optional<LRESULT> SelectionToSet() const noexcept;
     void OnListButtonUp(HWND list, POINT point);
     void listBox1_Click(int index);
     void FindingClick(int index);
