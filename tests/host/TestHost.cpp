@@ -77,14 +77,15 @@ void CountWholeViewRepaints(HMODULE editor) {
     throw std::runtime_error("Scintilla.dll does not import GetDC");
 }
 
-// The editor's messages a view got while the plug-in handled one of its
-// notifications: what the plug-in sent through the window instead of the
-// editor's direct function.
-bool inPluginNotification = false;
+// The editor's messages a view got while the plug-in ran: handling one of
+// the editor's notifications, or a message to a window of its own (its
+// panel's posted work, its timers). What the plug-in sent through the
+// window instead of the editor's direct function.
+bool inPlugin = false;
 int editorMessagesFromPlugin = 0;
 
 LRESULT CALLBACK PaintWatchProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    if (inPluginNotification && message >= 2000 && message < 5000)
+    if (inPlugin && message >= 2000 && message < 5000)
         ++editorMessagesFromPlugin;
     if (message == WM_PAINT) {
         HWND outer = paintingView;
@@ -461,7 +462,11 @@ void TestHost::Pump() {
     MSG message;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         ::TranslateMessage(&message);
+        const bool plugins = message.hwnd && message.hwnd != main && message.hwnd != dockArea &&
+                             message.hwnd != views[0] && message.hwnd != views[1];
+        const bool outer = std::exchange(inPlugin, inPlugin || plugins);
         ::DispatchMessageW(&message);
+        inPlugin = outer;
     }
 }
 
@@ -922,9 +927,9 @@ LRESULT TestHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             lastPaintTicks = now.QuadPart;
         }
         if (beNotified && !shutDown) {
-            const bool outer = std::exchange(inPluginNotification, true);
+            const bool outer = std::exchange(inPlugin, true);
             beNotified(notification);
-            inPluginNotification = outer;
+            inPlugin = outer;
         }
         if (header->code == scn::DOUBLECLICK)
             AfterDoubleClick(*notification);

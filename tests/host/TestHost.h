@@ -236,7 +236,8 @@ public:
     // a second paint that SCN_PAINTED does not show. Counted in the process.
     [[nodiscard]] static int AbandonedPaints() noexcept;
     // The editor's messages the views got through their window while the
-    // plug-in handled an editor notification, since the program started.
+    // plug-in handled an editor notification or a message to one of its own
+    // windows, since the program started.
     [[nodiscard]] static int EditorMessagesFromPlugin() noexcept;
     // The performance counter when the last of them came.
     [[nodiscard]] std::int64_t LastPaintTicks() const noexcept { return lastPaintTicks; }
